@@ -1,0 +1,26 @@
+// Code page 932 (Windows Shift-JIS): the encoding of every string in the program.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+/// True for the lead bytes of two-byte characters: 0x81-0x9F and 0xE0-0xFC.
+constexpr bool IsLeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+/// The bytes of text that may enter a pool: one-byte characters of 0x20 or
+/// more outside 0xA0-0xDF; two-byte characters and a lead byte at the end go.
+std::string FilterInputChars(std::string_view text);
+
+/// UTF-8 to code page 932 through iconv; a character that code page 932
+/// cannot hold becomes the geta mark U+3013 (two bytes 0x81 0xAC).
+std::string Cp932FromUtf8(std::string_view utf8);
+
+/// Code page 932 to UTF-8 through iconv; a byte that starts no valid
+/// character becomes U+FFFD.
+std::string Utf8FromCp932(std::string_view cp932);
+
+}  // namespace quorvane

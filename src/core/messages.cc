@@ -1,0 +1,23 @@
+#include "core/messages.h"
+
+#include "core/cp932.h"
+
+namespace quorvane::messages {
+
+#define QUORVANE_MESSAGE(name, utf8)                    \
+  const std::string& name() {                           \
+    static const std::string text = Cp932FromUtf8(utf8); \
+    return text;                                        \
+  }
+
+QUORVANE_MESSAGE(NoClassChecked, "チェックボックスに\n一つもチェックが入っていません")
+QUORVANE_MESSAGE(PoolTooSmall,
+                 "使用する文字の種類が少なすぎます\n使用する文字種を増やすか、\n外したい文字を減らして下さい")
+QUORVANE_MESSAGE(TooManySpaces, "スペースコードが多過ぎます")
+QUORVANE_MESSAGE(BadSelection, "チェック位置が不正です")
+QUORVANE_MESSAGE(NothingToCopy, "コピーする文字列がありません")
+QUORVANE_MESSAGE(ClipboardUnavailable, "クリップボードを開くことができません")
+
+#undef QUORVANE_MESSAGE
+
+}  // namespace quorvane::messages

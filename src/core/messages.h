@@ -1,0 +1,21 @@
+// The program's warning and error texts, in code page 932.
+#pragma once
+
+#include <string>
+
+namespace quorvane::messages {
+
+/// No class box is checked.
+const std::string& NoClassChecked();
+/// The final pool has fewer than 16 bytes.
+const std::string& PoolTooSmall();
+/// The pool has fewer than 14 bytes other than spaces.
+const std::string& TooManySpaces();
+/// The selected result entry does not exist.
+const std::string& BadSelection();
+/// The selected result entry is empty.
+const std::string& NothingToCopy();
+/// The clipboard could not be taken.
+const std::string& ClipboardUnavailable();
+
+}  // namespace quorvane::messages
