@@ -1,0 +1,22 @@
+#include "core/synthesis.h"
+
+#include <algorithm>
+
+namespace quorvane {
+
+std::string ShuffleBuffer(std::string_view pool) {
+  const std::size_t copies = kShufflePositions / pool.size() + 1;
+  std::string buffer;
+  buffer.reserve(copies * pool.size());
+  for (std::size_t i = 0; i < copies; ++i) buffer += pool;
+  return buffer;
+}
+
+std::string SpaceFreePool(std::string_view pool) {
+  std::string out;
+  out.reserve(pool.size());
+  std::copy_if(pool.begin(), pool.end(), std::back_inserter(out), [](char c) { return c != ' '; });
+  return out;
+}
+
+}  // namespace quorvane

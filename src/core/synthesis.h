@@ -1,0 +1,65 @@
+// Synthesis of one password from the final pool.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace quorvane {
+
+inline constexpr uint32_t kShufflePositions = 2048;
+inline constexpr int kShufflePasses = 101;
+inline constexpr std::size_t kMinSpaceFreeBytes = 14;
+inline constexpr int kMinLetterCount = 1;
+inline constexpr int kMaxLetterCount = 128;
+
+/// Shuffles the first n bytes of buf in kShufflePasses passes: for each i in
+/// order, swaps positions i and draw(n).
+template <class Draw>
+inline void ShufflePasses(char* buf, uint32_t n, Draw& draw) {
+  for (int pass = 0; pass < kShufflePasses; ++pass) {
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint32_t r = draw(n);
+      std::swap(buf[i], buf[r]);
+    }
+  }
+}
+
+/// The pool repeated whole (2048 / size) + 1 times, so longer than 2048 bytes.
+std::string ShuffleBuffer(std::string_view pool);
+
+/// The pool without its spaces.
+std::string SpaceFreePool(std::string_view pool);
+
+/// candidate with a space at either end replaced from a shuffled double copy
+/// of the space-free pool (position 0 for the first byte, 1 for the last);
+/// empty when the space-free pool is shorter than kMinSpaceFreeBytes.
+template <class Draw>
+std::string FixEdgeSpaces(std::string candidate, std::string_view pool, Draw& draw) {
+  const std::string space_free = SpaceFreePool(pool);
+  if (space_free.size() < kMinSpaceFreeBytes) return std::string();
+  std::string replacement = space_free + space_free;
+  ShufflePasses(replacement.data(), static_cast<uint32_t>(replacement.size()), draw);
+  if (!candidate.empty() && candidate.front() == ' ') candidate.front() = replacement[0];
+  if (!candidate.empty() && candidate.back() == ' ') candidate.back() = replacement[1];
+  return candidate;
+}
+
+/// Makes one password from pool (at least 16 bytes): shuffles the 2048
+/// positions, then asks letter_count() (1..128) for its length and fixes the
+/// edges. Writes output and returns true, or leaves output and returns false
+/// when the pool has too few bytes other than spaces.
+template <class Draw, class LetterCount>
+bool MakePassword(std::string_view pool, std::string& output, LetterCount&& letter_count,
+                  Draw& draw) {
+  std::string buffer = ShuffleBuffer(pool);
+  ShufflePasses(buffer.data(), kShufflePositions, draw);
+  const int n = letter_count();
+  std::string fixed = FixEdgeSpaces(buffer.substr(0, static_cast<std::size_t>(n)), pool, draw);
+  if (fixed.empty()) return false;
+  output = std::move(fixed);
+  return true;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,124 @@
+#include "core/synthesis.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "core/pool.h"
+
+namespace quorvane {
+namespace {
+
+// Draws a fixed value clamped into [0, n) and counts the calls per n.
+struct ScriptedDraw {
+  uint32_t value = 0;
+  std::map<uint32_t, uint64_t> calls;
+  uint64_t total = 0;
+  uint32_t operator()(uint32_t n) {
+    ++calls[n];
+    ++total;
+    return value < n ? value : n - 1;
+  }
+};
+
+const std::string kStartUpPool = BuildBasePool({true, true, true, false, false, false});
+
+TEST(ShuffleBuffer, RepeatsThePoolPastPosition2047) {
+  EXPECT_EQ(ShuffleBuffer(std::string(16, 'a')).size(), 129u * 16);
+  const std::string buffer = ShuffleBuffer(kStartUpPool);
+  ASSERT_EQ(buffer.size(), 29u * 72);
+  for (std::size_t p = 0; p < buffer.size(); ++p) ASSERT_EQ(buffer[p], kStartUpPool[p % 72]);
+}
+
+// Drawing 0 every time swaps each position with the first, which rotates the
+// buffer right by one per pass: the draw order (i ascending, r = draw(n)) shows.
+TEST(MakePassword, SwapOrderRotatesOnePositionPerPassWhenEveryDrawIsZero) {
+  ScriptedDraw draw;
+  std::string out;
+  ASSERT_TRUE(MakePassword(kStartUpPool, out, [] { return 128; }, draw));
+  ASSERT_EQ(out.size(), 128u);
+  for (uint32_t p = 0; p < 128; ++p) {
+    const uint32_t source = (p + kShufflePositions - kShufflePasses) % kShufflePositions;
+    EXPECT_EQ(out[p], kStartUpPool[source % 72]) << "position " << p;
+  }
+}
+
+TEST(MakePassword, DrawCountsOfABatch) {
+  ScriptedDraw draw;
+  std::string out;
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(MakePassword(kStartUpPool, out, [] { return 8; }, draw));
+  EXPECT_EQ(draw.calls[2048], 1654784u);
+  EXPECT_EQ(draw.calls[144], 8u * 202 * 72);
+  EXPECT_EQ(draw.calls.size(), 2u);
+}
+
+TEST(MakePassword, LetterCountIsReadAfterTheMainShuffleAndBeforeTheEdges) {
+  ScriptedDraw draw;
+  uint64_t draws_when_read = 0;
+  std::string out;
+  ASSERT_TRUE(MakePassword(
+      kStartUpPool, out, [&] { draws_when_read = draw.total; return 1; }, draw));
+  EXPECT_EQ(draws_when_read, 206848u);
+  EXPECT_EQ(out.size(), 1u);
+}
+
+TEST(MakePassword, FailsOnTooFewNonSpacesAndLeavesTheOutput) {
+  // Digits 4-9 twice and eight spaces: 20 bytes, 12 of them not spaces.
+  const std::string pool = AssemblePool(BuildBasePool({false, false, true, false, false, false}),
+                                        "    ", 2, "0123");
+  ASSERT_EQ(pool.size(), 20u);
+  ScriptedDraw draw;
+  std::string out = "previous";
+  EXPECT_FALSE(MakePassword(pool, out, [] { return 8; }, draw));
+  EXPECT_EQ(out, "previous");
+  EXPECT_EQ(draw.calls.count(24), 0u);  // no replacement shuffle was made
+}
+
+TEST(MakePassword, FourteenNonSpacesAreEnough) {
+  const std::string pool = AssemblePool(BuildBasePool({false, false, true, false, false, false}),
+                                        "  ", 1, "012");
+  ASSERT_EQ(pool.size(), 16u);
+  ScriptedDraw draw;
+  std::string out;
+  EXPECT_TRUE(MakePassword(pool, out, [] { return 128; }, draw));
+  EXPECT_EQ(draw.calls[28], 202u * 14);
+}
+
+// With every draw 0 the replacement buffer (space-free pool twice, 2K bytes)
+// is rotated right by 101 mod 2K, so its first two bytes are known.
+struct EdgeCase {
+  const char* candidate;
+  const char* expected;  // '0' and '1' stand for replacement bytes 0 and 1
+};
+
+class FixEdgeSpacesTest : public testing::TestWithParam<EdgeCase> {};
+
+TEST_P(FixEdgeSpacesTest, ReplacesOnlyEdgeSpaces) {
+  const std::string pool = " ABCDEFGHIJKLMN ";  // K = 14, 2K = 28
+  const std::string twice = "ABCDEFGHIJKLMNABCDEFGHIJKLMN";
+  const char first = twice[(28 - 101 % 28) % 28];
+  const char second = twice[(29 - 101 % 28) % 28];
+  std::string expected = GetParam().expected;
+  for (char& c : expected) c = c == '0' ? first : c == '1' ? second : c;
+  ScriptedDraw draw;
+  EXPECT_EQ(FixEdgeSpaces(GetParam().candidate, pool, draw), expected);
+  EXPECT_EQ(draw.calls[28], 202u * 14);  // the shuffle runs whether or not a space is there
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FixEdgeSpacesTest,
+                         testing::Values(EdgeCase{"abc", "abc"}, EdgeCase{" bc", "0bc"},
+                                         EdgeCase{"ab ", "ab1"}, EdgeCase{" b ", "0b1"},
+                                         EdgeCase{"a  b", "a  b"}, EdgeCase{" ", "0"},
+                                         EdgeCase{"  ", "01"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(FixEdgeSpaces, ThirteenNonSpacesGiveNothingAndDrawNothing) {
+  ScriptedDraw draw;
+  EXPECT_EQ(FixEdgeSpaces("abc", "ABCDEFGHIJKLM      ", draw), "");
+  EXPECT_EQ(draw.total, 0u);
+}
+
+}  // namespace
+}  // namespace quorvane
