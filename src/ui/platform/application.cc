@@ -1,0 +1,79 @@
+#include "ui/platform/application.h"
+
+#include <QFont>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
+#include <QPushButton>
+
+#include "core/command_line.h"
+#include "core/cp932.h"
+
+namespace quorvane::ui {
+QString FromCp932(const std::string& cp932) {
+  return QString::fromStdString(Utf8FromCp932(cp932));
+}
+
+std::string ToCp932(const QString& text) {
+  // A lone surrogate would reach UTF-8 as "?"; make it a character that code
+  // page 932 cannot hold, like any other.
+  QString clean = text;
+  for (qsizetype i = 0; i < clean.size(); ++i) {
+    const QChar c = clean.at(i);
+    if (c.isHighSurrogate() && i + 1 < clean.size() && clean.at(i + 1).isLowSurrogate()) {
+      ++i;
+    } else if (c.isSurrogate()) {
+      clean[i] = QChar(0x3013);
+    }
+  }
+  return Cp932FromUtf8(clean.toStdString());
+}
+
+Application::Application(int argc, char** argv)
+    : arguments_(ArgumentsFromUtf8(argc, argv)),
+      qt_argc_(1),
+      qt_argv_{argv[0], nullptr},
+      app_(qt_argc_, qt_argv_) {
+  InitApplication();
+}
+
+void InitApplication() {
+  QApplication::setApplicationName(kAppTitle);
+  QApplication::setApplicationDisplayName(kAppTitle);
+  // The window's fixed-pitch Japanese faces, where the system lacks them.
+  QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+  QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("IPAGothic"));
+}
+
+int Application::Run() { return app_.exec(); }
+
+void ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void Terminate() {
+  QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                            Qt::QueuedConnection);
+}
+
+void MessageBox(QWidget* owner, const std::string& text_cp932, const QString& title,
+                BoxIcon icon) {
+  static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::Information, QMessageBox::Warning,
+                                                 QMessageBox::Critical};
+  QMessageBox box(kIcons[static_cast<int>(icon)], title, FromCp932(text_cp932), QMessageBox::Ok,
+                  owner);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  // Activation and focus go back where they were once the box is closed.
+  const QPointer<QWidget> active = QApplication::activeWindow();
+  const QPointer<QWidget> focus = QApplication::focusWidget();
+  box.exec();
+  if (active) active->activateWindow();
+  if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void ShowErrorReport(QWidget* owner, const std::exception& error) {
+  std::string text = error.what();
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  MessageBox(owner, text, QString::fromLatin1(kAppTitle), BoxIcon::Critical);
+}
+
+}  // namespace quorvane::ui

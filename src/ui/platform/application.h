@@ -1,0 +1,70 @@
+// The application object: title, message loop helpers, message boxes, the
+// default error report and the text boundary between code page 932 and Qt.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace quorvane::ui {
+
+inline constexpr char kAppTitle[] = "Quorvane";
+
+/// QString of code-page-932 bytes.
+QString FromCp932(const std::string& cp932);
+/// Code-page-932 bytes of a QString.
+std::string ToCp932(const QString& text);
+
+/// Sets the application title and the substitutes for the window's faces.
+void InitApplication();
+
+/// The application: takes the command line for the program alone (Qt sees
+/// only the program's name), sets the title and the font substitutions.
+class Application {
+ public:
+  Application(int argc, char** argv);
+  /// The arguments after the program's name, in code page 932.
+  const std::vector<std::string>& Arguments() const { return arguments_; }
+  /// Runs the message loop; returns the exit code.
+  int Run();
+
+ private:
+  std::vector<std::string> arguments_;
+  int qt_argc_;
+  char* qt_argv_[2];
+  QApplication app_;
+};
+
+/// Handles every pending event, then returns.
+void ProcessMessages();
+/// Asks the message loop to end after the events already waiting.
+void Terminate();
+
+enum class BoxIcon { Information, Warning, Critical };
+
+/// A modal box over every window of the program with one OK button.
+void MessageBox(QWidget* owner, const std::string& text_cp932, const QString& title, BoxIcon icon);
+
+/// The default error report: the message (with "." appended when its last
+/// byte sorts after ".") in a stop box titled with the application title.
+void ShowErrorReport(QWidget* owner, const std::exception& error);
+
+/// Runs a handler and routes whatever it throws to the default error report,
+/// so no exception crosses the event loop.
+template <class F>
+void RunHandler(QWidget* owner, F&& handler) noexcept {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ShowErrorReport(owner, error);
+  } catch (...) {
+    ShowErrorReport(owner, std::runtime_error("Unknown error"));
+  }
+}
+
+}  // namespace quorvane::ui

@@ -1,0 +1,59 @@
+#include "ui/platform/radio_group.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "ui/platform/application.h"
+
+RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 2, 8, 4);
+  layout->setSpacing(0);
+}
+
+void RadioGroup::SetItemsText(const std::string& text) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\r', start)) != std::string::npos; start = end + 1) {
+    items.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) items.push_back(text.substr(start));
+  SetItems(items);
+}
+
+void RadioGroup::SetItems(const std::vector<std::string>& items) {
+  const int selected = ItemIndex();
+  while (buttons_.size() > items.size()) {
+    delete buttons_.back();
+    buttons_.pop_back();
+  }
+  while (buttons_.size() < items.size()) {
+    auto* button = new QRadioButton(this);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    group_->addButton(button, static_cast<int>(buttons_.size()));
+    layout()->addWidget(button);
+    buttons_.push_back(button);
+  }
+  items_ = items;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    // A doubled ampersand shows one ampersand and makes no access key.
+    buttons_[i]->setText(quorvane::ui::FromCp932(items_[i]).replace(QLatin1Char('&'),
+                                                                    QStringLiteral("&&")));
+  }
+  if (selected >= 0 && selected < static_cast<int>(buttons_.size())) SetItemIndex(selected);
+}
+
+int RadioGroup::ItemIndex() const { return group_->checkedId(); }
+
+void RadioGroup::SetItemIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(buttons_.size())) {
+    if (QAbstractButton* checked = group_->checkedButton()) {
+      group_->setExclusive(false);
+      checked->setChecked(false);
+      group_->setExclusive(true);
+    }
+    return;
+  }
+  buttons_[static_cast<std::size_t>(index)]->setChecked(true);
+}

@@ -1,0 +1,34 @@
+// A framed column of radio buttons, one per text entry.
+#pragma once
+
+#include <QGroupBox>
+
+#include <string>
+#include <vector>
+
+class QButtonGroup;
+class QRadioButton;
+
+/// Entries are code-page-932 texts shown literally ("&" included) on equal
+/// radio buttons stacked over the inner area; one entry is selected.
+class RadioGroup : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  explicit RadioGroup(QWidget* parent = nullptr);
+
+  /// Replaces every entry by the lines of text, each ended by "\r".
+  void SetItemsText(const std::string& text);
+  /// Replaces every entry.
+  void SetItems(const std::vector<std::string>& items);
+  const std::vector<std::string>& Items() const { return items_; }
+  /// The selected entry, or -1 when none is.
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+  QRadioButton* Button(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
+
+ private:
+  std::vector<std::string> items_;
+  std::vector<QRadioButton*> buttons_;
+  QButtonGroup* group_;
+};

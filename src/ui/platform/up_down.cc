@@ -1,0 +1,70 @@
+#include "ui/platform/up_down.h"
+
+#include <algorithm>
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "core/int_text.h"
+#include "ui/platform/application.h"
+
+UpDown::UpDown(QWidget* parent)
+    : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+  for (QToolButton* b : {up_, down_}) {
+    b->setAutoRepeat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+  }
+  up_->setArrowType(Qt::UpArrow);
+  down_->setArrowType(Qt::DownArrow);
+  connect(up_, &QToolButton::clicked, this, [this] { Step(1); });
+  connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void UpDown::SetAssociate(QLineEdit* field) {
+  if (field_) field_->removeEventFilter(this);
+  field_ = field;
+  if (field_) field_->installEventFilter(this);
+}
+
+void UpDown::SetRange(int minimum, int maximum) {
+  minimum_ = minimum;
+  maximum_ = maximum;
+  position_ = std::clamp(position_, minimum_, maximum_);
+}
+
+void UpDown::SetPosition(int position) {
+  position_ = std::clamp(position, minimum_, maximum_);
+  if (field_) field_->setText(QString::number(position_));
+}
+
+void UpDown::Step(int delta) {
+  int from = position_;
+  if (field_) {
+    const auto shown = quorvane::ParseFieldInt(quorvane::ui::ToCp932(field_->text()));
+    if (shown && *shown >= minimum_ && *shown <= maximum_) from = *shown;
+  }
+  int to = from + delta;
+  if (to > maximum_) to = wrap_ ? minimum_ : maximum_;
+  if (to < minimum_) to = wrap_ ? maximum_ : minimum_;
+  SetPosition(to);
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == field_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+      Step(key->key() == Qt::Key_Up ? 1 : -1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void UpDown::resizeEvent(QResizeEvent*) {
+  const int half = height() / 2;
+  up_->setGeometry(0, 0, width(), half);
+  down_->setGeometry(0, half, width(), height() - half);
+}

@@ -1,0 +1,271 @@
+// Drives the real main window under the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "box_watcher.h"
+#include "ui/Unit1.h"
+#include "ui_Unit1.h"
+
+namespace {
+
+const QString kNotInteger = QStringLiteral("' は整数ではありません.");
+
+void UncheckAll(Ui::TForm1& c) {
+  for (QCheckBox* box : {c.CheckBox1, c.CheckBox2, c.CheckBox3, c.CheckBox4, c.CheckBox5,
+                         c.CheckBox6}) {
+    box->setChecked(false);
+  }
+}
+
+class Unit1Test : public testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>(std::vector<std::string>{});
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+  Ui::TForm1& c() { return form_->Controls(); }
+
+  /// Runs a command and returns the boxes it showed.
+  std::vector<SeenBox> Run(const std::function<void()>& command) {
+    BoxWatcher watcher(form_.get());
+    command();
+    return watcher.Seen();
+  }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(Unit1Test, StartUpState) {
+  EXPECT_EQ(form_->windowTitle(), "Quorvane");
+  EXPECT_TRUE(c().CheckBox1->isChecked());
+  EXPECT_TRUE(c().CheckBox2->isChecked());
+  EXPECT_TRUE(c().CheckBox3->isChecked());
+  EXPECT_FALSE(c().CheckBox4->isChecked());
+  EXPECT_FALSE(c().CheckBox5->isChecked());
+  EXPECT_FALSE(c().CheckBox6->isChecked());
+  EXPECT_EQ(c().Ed_Num->text(), "8");
+  EXPECT_EQ(QApplication::focusWidget(), c().Ed_Num);
+  EXPECT_EQ(c().Ed_Num->selectedText(), "8");
+  EXPECT_EQ(c().Ed_Freq->text(), "2");
+  EXPECT_EQ(c().Ed_Addition->text(), "");
+  EXPECT_EQ(c().Ed_Exclusion->text(), "");
+  EXPECT_EQ(c().UpDown1->Position(), 8);
+  EXPECT_EQ(c().UpDown2->Position(), 2);
+  EXPECT_EQ(c().PW_Group->Items(), std::vector<std::string>(8));
+  EXPECT_EQ(c().PW_Group->ItemIndex(), 0);
+  EXPECT_EQ(c().CheckBox4->toolTip(), "!#$'*+-./=@_");
+  EXPECT_EQ(c().CheckBox5->toolTip(), ":;%&(),[]{}");
+  EXPECT_EQ(c().CheckBox6->toolTip(), " \"\\<>?^`~|");
+  EXPECT_EQ(c().CheckBox1->toolTip(), "");
+  EXPECT_EQ(PasswordCount, 8);
+}
+
+TEST_F(Unit1Test, GenerateFillsAllEntriesFromThePoolAndSelectsTheFirst) {
+  c().PW_Group->SetItemIndex(5);
+  EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
+  const std::string allowed = BasePool;
+  EXPECT_EQ(allowed.size(), 72u);
+  ASSERT_EQ(c().PW_Group->Items().size(), 8u);
+  std::set<std::string> distinct;
+  for (const std::string& password : c().PW_Group->Items()) {
+    ASSERT_EQ(password.size(), 8u);
+    for (char ch : password) EXPECT_NE(allowed.find(ch), std::string::npos) << ch;
+    distinct.insert(password);
+  }
+  EXPECT_GT(distinct.size(), 1u);
+  EXPECT_EQ(c().PW_Group->ItemIndex(), 0);
+  EXPECT_EQ(c().Ed_Num->selectedText(), "8");
+}
+
+TEST_F(Unit1Test, CtrlGAndEnterGenerate) {
+  QTest::keyClick(c().Ed_Num, Qt::Key_G, Qt::ControlModifier);
+  const auto first = c().PW_Group->Items();
+  EXPECT_EQ(first.at(0).size(), 8u);
+  c().Ed_Exclusion->setFocus();
+  QTest::keyClick(c().Ed_Exclusion, Qt::Key_Return);
+  EXPECT_NE(c().PW_Group->Items(), first);
+  const auto second = c().PW_Group->Items();
+  c().CheckBox2->setFocus();
+  QTest::keyClick(c().CheckBox2, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_NE(c().PW_Group->Items(), second);
+}
+
+// Passwords with an ampersand show it literally; the entry keeps the bytes.
+TEST_F(Unit1Test, AmpersandIsShownLiterally) {
+  UncheckAll(c());
+  c().CheckBox6->setChecked(true);
+  c().Ed_Exclusion->setText(" \"\\<>?^`~|");
+  c().Ed_Addition->setText("&&&&&&&&&&&&&&&&");
+  c().Ed_Freq->setText("1");
+  c().Ed_Num->setText("3");
+  Run([&] { c().Bt_Generate->click(); });
+  EXPECT_EQ(c().PW_Group->Items().at(0), "&&&");
+  EXPECT_EQ(c().PW_Group->Button(0)->text(), "&&&&&&");
+}
+
+struct ClampCase {
+  const char* name;
+  const char* num;
+  const char* freq;
+  const char* num_after;
+  const char* freq_after;
+  std::size_t length;
+};
+
+class ClampTest : public Unit1Test, public testing::WithParamInterface<ClampCase> {};
+
+TEST_P(ClampTest, FieldsAreClampedAndWrittenBack) {
+  c().Ed_Num->setText(GetParam().num);
+  c().Ed_Freq->setText(GetParam().freq);
+  EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
+  EXPECT_EQ(c().Ed_Num->text(), GetParam().num_after);
+  EXPECT_EQ(c().Ed_Freq->text(), GetParam().freq_after);
+  EXPECT_EQ(c().Ed_Num->selectedText(), GetParam().num_after);
+  for (const std::string& password : c().PW_Group->Items()) {
+    EXPECT_EQ(password.size(), GetParam().length);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClampTest,
+                         testing::Values(ClampCase{"InRange", "12", "2", "12", "2", 12},
+                                         ClampCase{"Zero", "0", "0", "1", "1", 1},
+                                         ClampCase{"Negative", "-7", "-3", "1", "1", 1},
+                                         ClampCase{"Large", "9999", "99", "128", "16", 128},
+                                         ClampCase{"HexAndLeadingZero", "$80", "016", "128", "16", 128},
+                                         ClampCase{"LeadingBlank", " $0C", "$A", "12", "10", 12}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every failure leaves the entries and their selection as they were.
+struct FailureCase {
+  const char* name;
+  std::function<void(Ui::TForm1&)> setup;
+  QMessageBox::Icon icon;
+  QString text;
+  const char* num_after;
+  const char* freq_after;
+};
+
+class FailureTest : public Unit1Test, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureTest, ShowsOneBoxAndLeavesTheList) {
+  Run([&] { c().Bt_Generate->click(); });
+  c().PW_Group->SetItemIndex(3);
+  const auto before = c().PW_Group->Items();
+  GetParam().setup(c());
+  const auto boxes = Run([&] { c().Bt_Generate->click(); });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Quorvane");
+  EXPECT_EQ(boxes[0].icon, GetParam().icon);
+  EXPECT_EQ(boxes[0].text, GetParam().text);
+  EXPECT_EQ(boxes[0].buttons, 1);
+  EXPECT_TRUE(boxes[0].application_modal);
+  EXPECT_EQ(c().PW_Group->Items(), before);
+  EXPECT_EQ(c().PW_Group->ItemIndex(), 3);
+  EXPECT_EQ(c().Ed_Num->text(), GetParam().num_after);
+  EXPECT_EQ(c().Ed_Freq->text(), GetParam().freq_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailureTest,
+    testing::Values(
+        FailureCase{"NoClass",
+                    [](Ui::TForm1& c) {
+                      UncheckAll(c);
+                      c.Ed_Freq->setText("abc");
+                    },
+                    QMessageBox::Warning,
+                    QStringLiteral("チェックボックスに\n一つもチェックが入っていません"), "8",
+                    "abc"},
+        FailureCase{"FrequencyNotInteger", [](Ui::TForm1& c) { c.Ed_Freq->setText("2 "); },
+                    QMessageBox::Critical, "'2 " + kNotInteger, "8", "2 "},
+        FailureCase{"FrequencyEmpty", [](Ui::TForm1& c) { c.Ed_Freq->setText(""); },
+                    QMessageBox::Critical, "'" + kNotInteger, "8", ""},
+        FailureCase{"PoolTooSmall",
+                    [](Ui::TForm1& c) {
+                      UncheckAll(c);
+                      c.CheckBox1->setChecked(true);
+                      c.Ed_Exclusion->setText("ABCDEFGHIJK");
+                      c.Ed_Freq->setText("99");
+                    },
+                    QMessageBox::Warning,
+                    QStringLiteral("使用する文字の種類が少なすぎます\n使用する文字種を増やすか、\n"
+                                   "外したい文字を減らして下さい"),
+                    "8", "16"},
+        FailureCase{"LetterCountNotInteger",
+                    [](Ui::TForm1& c) {
+                      c.Ed_Num->setText("abc");
+                      c.Ed_Freq->setText("0");
+                    },
+                    QMessageBox::Critical, "'abc" + kNotInteger, "abc", "1"},
+        FailureCase{"TooManySpaces",
+                    [](Ui::TForm1& c) {
+                      UncheckAll(c);
+                      c.CheckBox3->setChecked(true);
+                      c.Ed_Exclusion->setText("0123");
+                      c.Ed_Addition->setText("    ");
+                      c.Ed_Num->setText("0");
+                    },
+                    QMessageBox::Warning, QStringLiteral("スペースコードが多過ぎます"), "1", "2"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Unit1Test, FocusReturnsAfterAWarning) {
+  UncheckAll(c());
+  c().CheckBox5->setFocus();
+  const auto boxes = Run([&] { c().Bt_Generate->click(); });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].focus_while_up, c().CheckBox5);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  EXPECT_EQ(QApplication::focusWidget(), c().CheckBox5);
+}
+
+TEST_F(Unit1Test, FiltersTypedFieldsBeforeUse) {
+  UncheckAll(c());
+  c().CheckBox3->setChecked(true);
+  // The kanji, the tab and the half-width katakana go; "x" stays.
+  c().Ed_Addition->setText(QStringLiteral("漢\tｱx"));
+  c().Ed_Freq->setText("16");
+  c().Ed_Exclusion->setText(QStringLiteral("0123456789字"));
+  c().Ed_Num->setText("16");
+  EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
+  for (const std::string& password : c().PW_Group->Items()) EXPECT_EQ(password, std::string(16, 'x'));
+}
+
+// Each way out ends the message loop with exit code 0; a loop still running
+// after five seconds ends with 99.
+struct QuitWay {
+  const char* name;
+  std::function<void(TForm1&)> act;
+};
+
+class QuitTest : public Unit1Test, public testing::WithParamInterface<QuitWay> {};
+
+TEST_P(QuitTest, EndsTheLoopWithExitCodeZero) {
+  QTimer::singleShot(0, [&] { GetParam().act(*form_); });
+  QTimer::singleShot(5000, [] { QApplication::exit(99); });
+  EXPECT_EQ(QApplication::exec(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, QuitTest,
+    testing::Values(QuitWay{"QuitButton", [](TForm1& f) { f.Controls().Bt_Quit->click(); }},
+                    QuitWay{"CtrlQ",
+                            [](TForm1& f) {
+                              QTest::keyClick(f.Controls().Ed_Addition, Qt::Key_Q,
+                                              Qt::ControlModifier);
+                            }},
+                    QuitWay{"CloseBox", [](TForm1& f) { f.close(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
