@@ -46,6 +46,8 @@ struct PoolCase {
   std::size_t size;
 };
 
+void PrintTo(const PoolCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
 class AssemblePoolTest : public testing::TestWithParam<PoolCase> {};
 
 TEST_P(AssemblePoolTest, Size) {

@@ -93,6 +93,8 @@ struct EdgeCase {
   const char* expected;  // '0' and '1' stand for replacement bytes 0 and 1
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << '"' << c.candidate << '"'; }
+
 class FixEdgeSpacesTest : public testing::TestWithParam<EdgeCase> {};
 
 TEST_P(FixEdgeSpacesTest, ReplacesOnlyEdgeSpaces) {

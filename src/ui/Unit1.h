@@ -3,9 +3,16 @@
 
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "core/pool.h"
+
+class QAbstractButton;
+class QAction;
+class QMenu;
 
 namespace Ui {
 class TForm1;
@@ -26,17 +33,39 @@ class TForm1 : public QWidget {
   ~TForm1() override;
 
   Ui::TForm1& Controls() { return *ui; }
+  /// A pop-up menu or menu item of the form by its name.
+  QMenu* Menu(const QString& name) const;
+  QAction* MenuItem(const QString& name) const;
 
-  // Commands.
-  void Bt_GenerateClick();
-  void Bt_QuitClick();
+  // Commands; each takes the control or menu item that raised it.
+  void Bt_GenerateClick(QObject* Sender);
+  void Bt_CopyClick(QObject* Sender);
+  void Bt_QuitClick(QObject* Sender);
+  void CheckAllClick(QObject* Sender);
+  void NotCheckAllClick(QObject* Sender);
+  void PM_InitialClick(QObject* Sender);
+  void LetterLenClick(QObject* Sender);
+  void AddSub_Sub(QObject* Sender);
+  void Freq_Mark_DoubleClick(QObject* Sender);
+  void About_Me(QObject* Sender);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  using Command = void (TForm1::*)(QObject*);
+
   void FormCreate(const std::vector<std::string>& args);
   void ShowWarning(const std::string& text);
+  void Run(Command command, QObject* sender);
+  void Bind(QAbstractButton* button, Command command);
+  void CreatePopupMenus();
+
+  // Class boxes.
+  quorvane::ClassChecks Checks() const;
+  void SetChecks(const quorvane::ClassChecks& checks);
+  void SetAlnumChecks(bool state);
+  void SetSymbolChecks(bool state);
 
   // Generation.
   void BuildBasePool();
@@ -47,9 +76,18 @@ class TForm1 : public QWidget {
   int GetLetterCount();
   std::string FixEdgeSpaces(const std::string& candidate, const std::string& pool);
 
-  /// Connects a signal to a command that reports its errors.
-  template <class Sender, class Signal>
-  void Bind(Sender* sender, Signal signal, void (TForm1::*command)());
+  // Letter count.
+  void AdjustLetterCount(int step);
+
+  // Keyboard and mouse routing (Unit1_input.cpp).
+  bool RouteKey(QWidget* target, QKeyEvent* key);
+  bool OwnsShortcut(const QKeyEvent* key) const;
+  bool RunAccelerator(QWidget* focus, const QKeyEvent* key);
+  void MoveInTabOrder(QWidget* from, bool forward);
+  bool MoveAmongSiblings(QWidget* from, int key);
+  bool ShowPopupMenu(QWidget* target, const QContextMenuEvent* event);
 
   std::unique_ptr<Ui::TForm1> ui;
+  std::map<QString, QMenu*> menus_;
+  std::map<QString, QAction*> items_;
 };

@@ -11,41 +11,13 @@
 #include <memory>
 #include <set>
 
-#include "box_watcher.h"
-#include "ui/Unit1.h"
-#include "ui_Unit1.h"
+#include "form_fixture.h"
 
 namespace {
 
 const QString kNotInteger = QStringLiteral("' は整数ではありません.");
 
-void UncheckAll(Ui::TForm1& c) {
-  for (QCheckBox* box : {c.CheckBox1, c.CheckBox2, c.CheckBox3, c.CheckBox4, c.CheckBox5,
-                         c.CheckBox6}) {
-    box->setChecked(false);
-  }
-}
-
-class Unit1Test : public testing::Test {
- protected:
-  void SetUp() override {
-    form_ = std::make_unique<TForm1>(std::vector<std::string>{});
-    form_->show();
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  }
-
-  Ui::TForm1& c() { return form_->Controls(); }
-
-  /// Runs a command and returns the boxes it showed.
-  std::vector<SeenBox> Run(const std::function<void()>& command) {
-    BoxWatcher watcher(form_.get());
-    command();
-    return watcher.Seen();
-  }
-
-  std::unique_ptr<TForm1> form_;
-};
+using Unit1Test = FormTest;
 
 TEST_F(Unit1Test, StartUpState) {
   EXPECT_EQ(form_->windowTitle(), "Quorvane");
@@ -124,6 +96,8 @@ struct ClampCase {
   std::size_t length;
 };
 
+void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.name; }
+
 class ClampTest : public Unit1Test, public testing::WithParamInterface<ClampCase> {};
 
 TEST_P(ClampTest, FieldsAreClampedAndWrittenBack) {
@@ -156,6 +130,8 @@ struct FailureCase {
   const char* num_after;
   const char* freq_after;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class FailureTest : public Unit1Test, public testing::WithParamInterface<FailureCase> {};
 
@@ -249,6 +225,8 @@ struct QuitWay {
   std::function<void(TForm1&)> act;
 };
 
+void PrintTo(const QuitWay& w, std::ostream* os) { *os << w.name; }
+
 class QuitTest : public Unit1Test, public testing::WithParamInterface<QuitWay> {};
 
 TEST_P(QuitTest, EndsTheLoopWithExitCodeZero) {
@@ -264,6 +242,20 @@ INSTANTIATE_TEST_SUITE_P(
                             [](TForm1& f) {
                               QTest::keyClick(f.Controls().Ed_Addition, Qt::Key_Q,
                                               Qt::ControlModifier);
+                            }},
+                    QuitWay{"CtrlEnd",
+                            [](TForm1& f) {
+                              QTest::keyClick(f.Controls().CheckBox3, Qt::Key_End,
+                                              Qt::ControlModifier);
+                            }},
+                    QuitWay{"EnterOnQuitButton",
+                            [](TForm1& f) {
+                              f.Controls().Bt_Quit->setFocus();
+                              QTest::keyClick(f.Controls().Bt_Quit, Qt::Key_Return);
+                            }},
+                    QuitWay{"AltX",
+                            [](TForm1& f) {
+                              QTest::keyClick(f.Controls().Ed_Num, Qt::Key_X, Qt::AltModifier);
                             }},
                     QuitWay{"CloseBox", [](TForm1& f) { f.close(); }}),
     [](const auto& info) { return std::string(info.param.name); });

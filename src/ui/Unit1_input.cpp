@@ -1,0 +1,204 @@
+// How keys, right-clicks and double-clicks reach the main window's commands
+// and controls.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRadioButton>
+
+#include "ui/Unit1.h"
+#include "ui_Unit1.h"
+
+namespace {
+
+constexpr auto kCtrlAlt = Qt::ControlModifier | Qt::AltModifier;
+
+Qt::KeyboardModifiers Mods(const QKeyEvent* key) {
+  return key->modifiers() & ~Qt::KeypadModifier;
+}
+
+// Controls that take no typed text, so a plain character is an accelerator.
+bool TakesNoText(const QWidget* w) {
+  return qobject_cast<const QLineEdit*>(w) == nullptr;
+}
+
+}  // namespace
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != this) return false;
+  switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (OwnsShortcut(key)) {
+        // The window's shortcut goes before whatever the focused control
+        // would make of the key.
+        event->ignore();
+        return true;
+      }
+      if (RunAccelerator(nullptr, key)) {
+        event->accept();  // delivered as a key press, handled below
+        return true;
+      }
+      return false;
+    }
+    case QEvent::KeyPress:
+      // A key travels up from the focused control; route it once.
+      if (widget != QApplication::focusWidget() && QApplication::focusWidget()) return false;
+      return RouteKey(widget, static_cast<QKeyEvent*>(event));
+    case QEvent::ContextMenu:
+      return ShowPopupMenu(widget, static_cast<QContextMenuEvent*>(event));
+    case QEvent::MouseButtonDblClick:
+      if (widget == ui->Label5 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Run(&TForm1::Freq_Mark_DoubleClick, widget);
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool TForm1::OwnsShortcut(const QKeyEvent* key) const {
+  const QKeySequence pressed(QKeyCombination(Mods(key), Qt::Key(key->key())));
+  for (const QAction* action : actions()) {
+    if (action->shortcut() == pressed) return true;
+  }
+  return false;
+}
+
+bool TForm1::RouteKey(QWidget* target, QKeyEvent* key) {
+  QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : target;
+  const auto mods = Mods(key);
+  switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      if (mods & kCtrlAlt) return false;
+      MoveInTabOrder(focus, key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      if (mods != Qt::NoModifier) return false;
+      // The focused push button, else the default button.
+      auto* button = qobject_cast<QPushButton*>(focus);
+      (button ? button : ui->Bt_Generate)->click();
+      return true;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      return (mods & kCtrlAlt) == 0 && MoveAmongSiblings(focus, key->key());
+    default:
+      return RunAccelerator(focus, key);
+  }
+}
+
+// Alt with a character, or the character alone on a control that takes no
+// text, goes to the control whose caption marks it. With no focus given,
+// only says whether the key is such an accelerator.
+bool TForm1::RunAccelerator(QWidget* focus, const QKeyEvent* key) {
+  const auto mods = Mods(key) & ~Qt::ShiftModifier;
+  QWidget* on = focus ? focus : QApplication::focusWidget();
+  const bool with_alt = mods == Qt::AltModifier;
+  if (!with_alt && !(mods == Qt::NoModifier && on && TakesNoText(on))) return false;
+
+  QWidget* field = nullptr;
+  QCheckBox* box = nullptr;
+  QPushButton* button = nullptr;
+  bool result_list = false;
+  switch (key->key()) {
+    case Qt::Key_Q: field = ui->Ed_Num; break;
+    case Qt::Key_E: field = ui->Ed_Exclusion; break;
+    case Qt::Key_A: field = ui->Ed_Addition; break;
+    case Qt::Key_U: box = ui->CheckBox1; break;
+    case Qt::Key_L: box = ui->CheckBox2; break;
+    case Qt::Key_N: box = ui->CheckBox3; break;
+    case Qt::Key_1: box = ui->CheckBox4; break;
+    case Qt::Key_2: box = ui->CheckBox5; break;
+    case Qt::Key_3: box = ui->CheckBox6; break;
+    case Qt::Key_G: button = ui->Bt_Generate; break;
+    case Qt::Key_C: button = ui->Bt_Copy; break;
+    case Qt::Key_X: button = ui->Bt_Quit; break;
+    case Qt::Key_P: result_list = true; break;
+    default: return false;
+  }
+  if (!focus) return true;
+  if (field) field->setFocus(Qt::ShortcutFocusReason);
+  if (box) {
+    box->setFocus(Qt::ShortcutFocusReason);
+    box->toggle();
+  }
+  if (button) button->click();  // the focus stays where it is
+  if (result_list) {
+    const int selected = ui->PW_Group->ItemIndex();
+    if (selected >= 0) ui->PW_Group->Button(selected)->setFocus(Qt::ShortcutFocusReason);
+  }
+  return true;
+}
+
+void TForm1::MoveInTabOrder(QWidget* from, bool forward) {
+  const int selected = ui->PW_Group->ItemIndex();
+  QWidget* entry = selected >= 0 ? ui->PW_Group->Button(selected) : nullptr;
+  std::vector<QWidget*> order = {ui->Ed_Num, ui->Bt_Generate, ui->Bt_Copy, ui->Bt_Quit,
+                                 ui->PW_Group, entry, ui->Ed_Addition, ui->Ed_Freq,
+                                 ui->Ed_Exclusion, ui->CheckBox1, ui->CheckBox2, ui->CheckBox3,
+                                 ui->CheckBox4, ui->CheckBox5, ui->CheckBox6};
+  std::erase(order, nullptr);
+  if (qobject_cast<QRadioButton*>(from) && from->parentWidget() == ui->PW_Group) from = entry;
+  const auto at = std::find(order.begin(), order.end(), from);
+  const auto n = static_cast<std::ptrdiff_t>(order.size());
+  std::ptrdiff_t i = at == order.end() ? (forward ? -1 : 0) : at - order.begin();
+  i = ((forward ? i + 1 : i - 1) % n + n) % n;
+  order[static_cast<std::size_t>(i)]->setFocus(forward ? Qt::TabFocusReason
+                                                       : Qt::BacktabFocusReason);
+}
+
+// Arrow keys step through the class boxes, or through the result entries
+// (selecting the one reached), wrapping at both ends.
+bool TForm1::MoveAmongSiblings(QWidget* from, int key) {
+  std::vector<QAbstractButton*> ring;
+  if (from && from->parentWidget() == ui->GroupBox1) {
+    ring = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3,
+            ui->CheckBox4, ui->CheckBox5, ui->CheckBox6};
+  } else if (from && from->parentWidget() == ui->PW_Group) {
+    for (int i = 0; i < static_cast<int>(ui->PW_Group->Items().size()); ++i) {
+      ring.push_back(ui->PW_Group->Button(i));
+    }
+  } else {
+    return false;
+  }
+  const auto at = std::find(ring.begin(), ring.end(), from);
+  if (at == ring.end()) return false;
+  const auto n = static_cast<std::ptrdiff_t>(ring.size());
+  const std::ptrdiff_t step = (key == Qt::Key_Left || key == Qt::Key_Up) ? -1 : 1;
+  QAbstractButton* next = ring[static_cast<std::size_t>(((at - ring.begin() + step) % n + n) % n)];
+  next->setFocus(Qt::TabFocusReason);
+  if (from->parentWidget() == ui->PW_Group) next->setChecked(true);
+  return true;
+}
+
+// The menu of the control under the pointer (or of the focused control, from
+// the keyboard), else of the nearest container that has one. Edit fields with
+// no menu of their own keep their standard editing menu.
+bool TForm1::ShowPopupMenu(QWidget* target, const QContextMenuEvent* event) {
+  for (QWidget* w = target; w; w = w->parentWidget()) {
+    const QVariant name = w->property("popupMenu");
+    if (name.isValid()) {
+      QMenu* menu = Menu(name.toString());
+      if (!menu) return false;
+      const QPoint at = event->reason() == QContextMenuEvent::Keyboard
+                            ? w->mapToGlobal(QPoint(0, 0))
+                            : event->globalPos();
+      menu->popup(at);
+      return true;
+    }
+    if (qobject_cast<QLineEdit*>(w)) return false;
+    if (w == this) break;
+  }
+  return false;
+}

@@ -1,0 +1,50 @@
+#include "ui/platform/edit.h"
+
+#include <QFocusEvent>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+Edit::Edit(QWidget* parent) : QLineEdit(parent) {
+  setMaxLength(32767);
+  // textChanged may repeat a text already replaced inside textEdited, so the
+  // widget's own text is what counts.
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    before_ = shown_;
+    shown_ = text();
+  });
+  connect(this, &QLineEdit::textEdited, this, &Edit::LimitEdit);
+}
+
+void Edit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  const bool left_click = event->reason() == Qt::MouseFocusReason &&
+                          (QGuiApplication::mouseButtons() & Qt::LeftButton);
+  if (!left_click && event->reason() != Qt::ActiveWindowFocusReason &&
+      event->reason() != Qt::PopupFocusReason) {
+    selectAll();
+  }
+}
+
+// Keeps as much of what the user inserted as the limit leaves room for.
+void Edit::LimitEdit(const QString& edited) {
+  // Qt reports the edit before or after the change it makes; either way the
+  // text before the edit is the one that differs from it.
+  const QString before = shown_ == edited ? before_ : shown_;
+  if (limit_ <= 0 || edited.size() <= limit_ || edited.size() <= before.size()) return;
+  const qsizetype most = std::min(edited.size(), before.size());
+  qsizetype prefix = 0;
+  while (prefix < most && edited[prefix] == before[prefix]) ++prefix;
+  qsizetype suffix = 0;
+  while (suffix < most - prefix &&
+         edited[edited.size() - 1 - suffix] == before[before.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  const QString inserted = edited.mid(prefix, edited.size() - prefix - suffix);
+  qsizetype room = std::max<qsizetype>(0, limit_ - (prefix + suffix));
+  if (room >= inserted.size()) return;
+  if (room > 0 && inserted[room - 1].isHighSurrogate()) --room;
+  const QString kept = edited.left(prefix) + inserted.left(room) + edited.right(suffix);
+  setText(kept);
+  setCursorPosition(static_cast<int>(prefix + room));
+}

@@ -1,0 +1,31 @@
+// A single-line edit with a typing limit that only the user's input obeys.
+#pragma once
+
+#include <QLineEdit>
+
+/// Limits typed and pasted text to typingLimit characters (0: no limit) while
+/// text set by the program is never cut; selects its whole text when it gets
+/// the focus other than by a left click; may switch the input method off.
+class Edit : public QLineEdit {
+  Q_OBJECT
+  Q_PROPERTY(int typingLimit READ TypingLimit WRITE setTypingLimit)
+  Q_PROPERTY(bool imeEnabled READ ImeEnabled WRITE setImeEnabled)
+
+ public:
+  explicit Edit(QWidget* parent = nullptr);
+
+  int TypingLimit() const { return limit_; }
+  void setTypingLimit(int limit) { limit_ = limit; }
+  bool ImeEnabled() const { return testAttribute(Qt::WA_InputMethodEnabled); }
+  void setImeEnabled(bool enabled) { setAttribute(Qt::WA_InputMethodEnabled, enabled); }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void LimitEdit(const QString& edited);
+
+  int limit_ = 0;
+  QString shown_;   // the text as it stands
+  QString before_;  // the text before the latest change
+};

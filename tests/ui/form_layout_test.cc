@@ -1,0 +1,299 @@
+// The main window as drawn: places, captions, fonts, menus and tool-tips.
+#include <QAction>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolTip>
+
+#include "form_fixture.h"
+
+namespace {
+
+using FormLayoutTest = FormTest;
+
+TEST_F(FormLayoutTest, WindowIsFixedWithoutMaximise) {
+  EXPECT_EQ(form_->size(), QSize(400, 328));
+  EXPECT_EQ(form_->minimumSize(), form_->maximumSize());
+  EXPECT_FALSE(form_->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(form_->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(form_->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(form_->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+            QImage(":/quorvane.xpm").convertToFormat(QImage::Format_ARGB32));
+  EXPECT_EQ(QImage(":/quorvane.xpm").size(), QSize(32, 32));
+}
+
+struct Place {
+  const char* name;
+  const char* parent;
+  QRect rect;
+  const char* caption;  // nullptr: none to check
+};
+
+void PrintTo(const Place& p, std::ostream* os) { *os << p.name; }
+
+class PlaceTest : public FormTest, public testing::WithParamInterface<Place> {};
+
+QString CaptionOf(QWidget* w) {
+  if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+  if (auto* group = qobject_cast<QGroupBox*>(w)) return group->title();
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+  return {};
+}
+
+TEST_P(PlaceTest, ControlStandsWhereTheFormPutsIt) {
+  auto* w = form_->findChild<QWidget*>(GetParam().name);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->parentWidget()->objectName(), GetParam().parent);
+  EXPECT_EQ(w->geometry(), GetParam().rect);
+  if (GetParam().caption) EXPECT_EQ(CaptionOf(w), QString::fromUtf8(GetParam().caption));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(w->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, PlaceTest,
+    testing::Values(Place{"Label1", "TForm1", {248, 56, 72, 16}, "文字数(&Q)"},
+                    Place{"Label2", "TForm1", {0, 24, 120, 16}, "外したい文字(&E)"},
+                    Place{"Label4", "TForm1", {0, 0, 120, 22}, "追加文字 (&A)"},
+                    Place{"GroupBox1", "TForm1", {0, 48, 233, 97}, "使用する文字"},
+                    Place{"CheckBox1", "GroupBox1", {8, 24, 120, 17}, "英大文字 (&U)"},
+                    Place{"CheckBox2", "GroupBox1", {8, 48, 120, 17}, "英小文字 (&L)"},
+                    Place{"CheckBox3", "GroupBox1", {8, 72, 88, 17}, "数字 (&N)"},
+                    Place{"CheckBox4", "GroupBox1", {144, 24, 80, 17}, "記号 &1"},
+                    Place{"CheckBox5", "GroupBox1", {144, 48, 80, 17}, "記号 &2"},
+                    Place{"CheckBox6", "GroupBox1", {144, 72, 80, 17}, "記号 &3"},
+                    Place{"Ed_Num", "TForm1", {328, 48, 49, 28}, "8"},
+                    Place{"UpDown1", "TForm1", {377, 48, 14, 28}, nullptr},
+                    Place{"Ed_Exclusion", "TForm1", {128, 24, 272, 24}, ""},
+                    Place{"Bt_Generate", "TForm1", {240, 80, 80, 47}, "作成 (&G)"},
+                    Place{"Bt_Copy", "TForm1", {320, 80, 80, 47}, "コピー(&C)"},
+                    Place{"Ed_Addition", "TForm1", {128, 0, 216, 24}, ""},
+                    Place{"Panel1", "TForm1", {346, 0, 57, 24}, nullptr},
+                    Place{"Label5", "Panel1", {1, 8, 16, 16}, "×"},
+                    Place{"Ed_Freq", "Panel1", {15, 0, 26, 24}, "2"},
+                    Place{"UpDown2", "Panel1", {41, 0, 13, 24}, nullptr},
+                    Place{"PW_Group", "TForm1", {0, 152, 400, 176}, "生成した認証用文字列 (&P)"},
+                    Place{"Bt_Quit", "TForm1", {240, 128, 160, 32}, "終了 (&X)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The later control lies in front: the quit button over the result group's edge.
+TEST_F(FormLayoutTest, LaterControlsLieInFront) {
+  const QObjectList& children = form_->children();
+  EXPECT_GT(children.indexOf(c().Bt_Quit), children.indexOf(c().PW_Group));
+  EXPECT_EQ(form_->childAt(300, 155), c().Bt_Quit);
+  EXPECT_GT(c().Panel1->geometry().right(), form_->rect().right());
+}
+
+TEST_F(FormLayoutTest, TypingLimitsAndInputMethod) {
+  EXPECT_EQ(c().Ed_Num->TypingLimit(), 4);
+  EXPECT_EQ(c().Ed_Addition->TypingLimit(), 17);
+  EXPECT_EQ(c().Ed_Exclusion->TypingLimit(), 17);
+  EXPECT_EQ(c().Ed_Freq->TypingLimit(), 0);
+  EXPECT_FALSE(c().Ed_Num->ImeEnabled());
+  EXPECT_FALSE(c().Ed_Addition->ImeEnabled());
+  EXPECT_FALSE(c().Ed_Exclusion->ImeEnabled());
+  EXPECT_TRUE(c().Ed_Freq->ImeEnabled());
+}
+
+// Typing stops at the limit and a paste is cut to fit; the program's own text is never cut.
+TEST_F(FormLayoutTest, TypingLimitBindsOnlyTheUser) {
+  c().Ed_Num->clear();
+  QTest::keyClicks(c().Ed_Num, "123456");
+  EXPECT_EQ(c().Ed_Num->text(), "1234");
+  c().Ed_Num->setText("123456");
+  EXPECT_EQ(c().Ed_Num->text(), "123456");
+  QTest::keyClicks(c().Ed_Num, "7");
+  EXPECT_EQ(c().Ed_Num->text(), "123456");
+  c().Ed_Addition->setFocus();
+  c().Ed_Addition->setText("abc");
+  c().Ed_Addition->setCursorPosition(1);
+  c().Ed_Addition->insert("0123456789ABCDEFGHIJ");
+  EXPECT_EQ(c().Ed_Addition->text(), "a0123456789ABCDbc");
+}
+
+TEST_F(FormLayoutTest, FontsAreFixedPitchJapaneseAtTheirPixelHeights) {
+  for (QWidget* w : std::initializer_list<QWidget*>{c().Label1, c().CheckBox1, c().Bt_Generate,
+                                                    c().Ed_Addition, c().PW_Group}) {
+    const QFontInfo info(w->font());
+    EXPECT_EQ(info.family(), "IPAGothic") << w->objectName().toStdString();
+    EXPECT_EQ(info.pixelSize(), 16) << w->objectName().toStdString();
+    // Fixed pitch: every half-width character as wide as any other, a kanji twice as wide.
+    const QFontMetrics metrics(w->font());
+    EXPECT_EQ(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('M'));
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("漢")), 2 * metrics.horizontalAdvance('M'));
+  }
+  EXPECT_EQ(c().Label1->font().family(), QStringLiteral("ＭＳ ゴシック"));
+  EXPECT_EQ(c().Ed_Num->font().family(), "System");
+  EXPECT_EQ(QFontInfo(c().Ed_Num->font()).family(), "IPAGothic");
+  EXPECT_EQ(QFontInfo(c().Ed_Num->font()).pixelSize(), 19);
+}
+
+TEST_F(FormLayoutTest, ResultListIsOneColumnOfEqualEntries) {
+  const QRect inner = c().PW_Group->contentsRect();
+  int top = -1;
+  for (int i = 0; i < 8; ++i) {
+    QRadioButton* entry = c().PW_Group->Button(i);
+    EXPECT_EQ(entry->text(), "");
+    EXPECT_EQ(entry->height(), c().PW_Group->Button(0)->height());
+    EXPECT_GT(entry->y(), top);
+    EXPECT_EQ(entry->x(), c().PW_Group->Button(0)->x());
+    EXPECT_TRUE(inner.contains(entry->geometry())) << i;
+    top = entry->y();
+  }
+  EXPECT_GT(c().PW_Group->Button(0)->height() * 8, inner.height() * 3 / 4);
+}
+
+// Items as the menu shows them: names, "-" for a separator.
+QStringList Shown(QMenu* menu) {
+  QStringList out;
+  for (QAction* a : menu->actions()) out << (a->isSeparator() ? "-" : a->objectName());
+  return out;
+}
+
+TEST_F(FormLayoutTest, PopupMenusHoldTheirItemsInOrder) {
+  EXPECT_EQ(Shown(form_->Menu("PopupMenu1")),
+            QStringList({"G1", "C1", "-", "CheckAll", "NotCheckAll", "-", "A1", "-", "X1"}));
+  EXPECT_EQ(Shown(form_->Menu("PopupMenu2")),
+            QStringList({"Letter08", "Letter14", "Letter16", "Letter20", "Letter24", "Letter32",
+                         "More1"}));
+  EXPECT_EQ(Shown(form_->Menu("More1")),
+            QStringList({"Letter40", "Letter48", "Letter56", "Letter64", "Letter72", "Letter80",
+                         "Letter88", "Letter96", "Letter104", "Letter112", "Letter120",
+                         "Letter128"}));
+  EXPECT_EQ(Shown(form_->Menu("PopupMenu3")), QStringList({"PM_Initial", "PM_All", "PM_NotAll"}));
+}
+
+struct ItemCase {
+  const char* name;
+  const char* caption;
+  const char* shortcut;  // portable text of the shortcut
+  int tag;
+};
+
+void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuItemTest : public FormTest, public testing::WithParamInterface<ItemCase> {};
+
+TEST_P(MenuItemTest, CaptionShortcutAndTag) {
+  QAction* item = form_->MenuItem(GetParam().name);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text(), QString::fromUtf8(GetParam().caption));
+  EXPECT_EQ(item->shortcut().toString(), GetParam().shortcut);
+  EXPECT_EQ(item->property("Tag").toInt(), GetParam().tag);
+  EXPECT_TRUE(item->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, MenuItemTest,
+    testing::Values(ItemCase{"G1", "パスワードを作成 (&G)", "Ctrl+G", 0},
+                    ItemCase{"C1", "パスワードのコピー (&C)", "Ctrl+C", 0},
+                    ItemCase{"CheckAll", "全てをチェック (&A)", "Ctrl+A", 0},
+                    ItemCase{"NotCheckAll", "全チェックを外す (&O)", "Ctrl+O", 0},
+                    ItemCase{"A1", "概要 (&Q)", "F1", 0},
+                    ItemCase{"X1", "終了 (&X)", "Ctrl+Q", 0},
+                    ItemCase{"Quit1", "Quit", "Ctrl+End", 0},
+                    ItemCase{"add101", "add10", "PgUp", 10},
+                    ItemCase{"sub101", "sub10", "PgDown", -10},
+                    ItemCase{"add11", "add1", "Ctrl+Up", 1},
+                    ItemCase{"sub11", "sub1", "Ctrl+Down", -1},
+                    ItemCase{"add51", "add5", "Ctrl+Right", 5},
+                    ItemCase{"sub51", "sub5", "Ctrl+Left", -5},
+                    ItemCase{"Letter08", "&8 文字", "", 8},
+                    ItemCase{"Letter24", "&24文字", "", 24},
+                    ItemCase{"Letter88", "88 文字 (&I)", "", 88},
+                    ItemCase{"Letter128", "128 文字 (&X)", "", 128},
+                    ItemCase{"PM_Initial", "初期状態に戻す (&I)", "", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Right-click and the context-menu key open the menu of the control, else of
+// its nearest container; three edit fields keep their standard editing menu.
+struct RightClick {
+  const char* widget;
+  const char* menu;  // "" for the field's own editing menu
+};
+
+void PrintTo(const RightClick& r, std::ostream* os) { *os << r.widget; }
+
+class RightClickTest : public FormTest, public testing::WithParamInterface<RightClick> {};
+
+QMenu* OpenMenu() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible()) return menu;
+  }
+  return nullptr;
+}
+
+TEST_P(RightClickTest, OpensTheMenuOfTheControl) {
+  QWidget* w = form_->objectName() == GetParam().widget
+                   ? form_.get()
+                   : form_->findChild<QWidget*>(GetParam().widget);
+  ASSERT_NE(w, nullptr);
+  const QPoint at(3, 3);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+  QTest::mousePress(w, Qt::RightButton, {}, at);
+  QApplication::sendEvent(w, &event);
+  QMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  if (*GetParam().menu) {
+    EXPECT_EQ(menu->objectName(), GetParam().menu);
+    EXPECT_EQ(menu->pos(), w->mapToGlobal(at));
+  } else {
+    EXPECT_FALSE(menu->objectName().startsWith("PopupMenu"));
+    EXPECT_EQ(QApplication::focusWidget(), w);  // the right-click moved the focus in
+  }
+  menu->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widgets, RightClickTest,
+    testing::Values(RightClick{"Label1", "PopupMenu2"}, RightClick{"Ed_Num", "PopupMenu2"},
+                    RightClick{"UpDown1", "PopupMenu2"}, RightClick{"GroupBox1", "PopupMenu3"},
+                    RightClick{"CheckBox5", "PopupMenu3"}, RightClick{"Ed_Addition", ""},
+                    RightClick{"Ed_Exclusion", ""}, RightClick{"Ed_Freq", ""},
+                    RightClick{"Label2", "PopupMenu1"}, RightClick{"Bt_Copy", "PopupMenu1"},
+                    RightClick{"UpDown2", "PopupMenu1"}, RightClick{"Label5", "PopupMenu1"},
+                    RightClick{"PW_Group", "PopupMenu1"}, RightClick{"TForm1", "PopupMenu1"}),
+    [](const auto& info) { return std::string(info.param.widget); });
+
+TEST_F(FormLayoutTest, ContextMenuKeyOpensAtTheOwnersCorner) {
+  c().CheckBox5->setFocus();
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+  QApplication::sendEvent(c().CheckBox5, &event);
+  QMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->objectName(), "PopupMenu3");
+  EXPECT_EQ(menu->pos(), c().GroupBox1->mapToGlobal(QPoint(0, 0)));
+  menu->close();
+}
+
+// Tool-tips show on the symbol boxes and on everything in Panel1, nowhere else.
+TEST_F(FormLayoutTest, ToolTips) {
+  struct Tip {
+    QWidget* widget;
+    QString text;
+  };
+  const Tip tips[] = {{c().CheckBox4, "!#$'*+-./=@_"},
+                      {c().CheckBox6, " \"\\<>?^`~|"},
+                      {c().Label5, QStringLiteral("出現確率の調整値")},
+                      {c().Ed_Freq, QStringLiteral("出現確率の調整値")},
+                      {c().UpDown2, QStringLiteral("出現確率の調整値")},
+                      {c().CheckBox1, ""},
+                      {c().Bt_Generate, ""},
+                      {c().PW_Group->Button(0), ""}};
+  for (const Tip& tip : tips) {
+    QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), tip.widget->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(tip.widget, &event);
+    // A widget or container that shows a tip takes the event.
+    EXPECT_EQ(event.isAccepted(), !tip.text.isEmpty()) << tip.widget->objectName().toStdString();
+    if (!tip.text.isEmpty()) EXPECT_EQ(QToolTip::text(), tip.text);
+  }
+  QToolTip::hideText();
+}
+
+}  // namespace
