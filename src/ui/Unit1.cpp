@@ -137,8 +137,8 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   VersionText = "\tVersion 0.35";
   BuildText = "\tBuiled in June 26th, 2006.";
   CopyrightText = "Copyright (C) 2026 The Quorvane developers\nReleased under the MIT License.";
-  HomePageText = "https://quorvane.example.org/";
-  MailText = "Mail: developers@quorvane.example.org";
+  HomePageText = "https://quorvane.example/";
+  MailText = "Mail: quorvane@example.org";
   Signs1 = quorvane::kSigns1;
   Signs2 = quorvane::kSigns2;
   Signs3 = quorvane::kSigns3;

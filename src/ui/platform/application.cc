@@ -40,6 +40,7 @@ Application::Application(int argc, char** argv)
 void InitApplication() {
   QApplication::setApplicationName(kAppTitle);
   QApplication::setApplicationDisplayName(kAppTitle);
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
   // The window's fixed-pitch Japanese faces, where the system lacks them.
   QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
   QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("IPAGothic"));

@@ -1,0 +1,40 @@
+# Installation layout and the Debian package (`cpack -G DEB` in the build dir).
+include(GNUInstallDirs)
+
+set(QUORVANE_APP_ID org.quorvane.Quorvane)
+set(_data ${PROJECT_SOURCE_DIR}/data)
+
+# Installed into /usr: the Qt libraries are found without a run path.
+set_property(TARGET quorvane PROPERTY INSTALL_RPATH "")
+install(TARGETS quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${_data}/${QUORVANE_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${_data}/${QUORVANE_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# hicolor/<size>x<size>/apps/<id>.png and hicolor/scalable/apps/<id>.svg, made by render.py.
+install(DIRECTORY ${_data}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${_data}/man/quorvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quorvane)
+set(CPACK_PACKAGE_VENDOR "Quorvane developers")
+set(CPACK_PACKAGE_CONTACT "Quorvane developers <quorvane@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "password generator with a Japanese interface")
+set(CPACK_PACKAGE_DESCRIPTION "Quorvane makes eight random passwords at a time from the character classes
+you tick (capitals, small letters, digits and three symbol sets), with extra
+characters at a chosen frequency, excluded characters and a length from 1 to
+128. The selected password is copied to the clipboard. No files, no settings,
+no network.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quorvane.example/")
+# dpkg-shlibdeps adds the Qt and C++ runtime libraries; the window's Japanese
+# font is no shared library, so it is named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
