@@ -1,0 +1,351 @@
+#include "core/random.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/error.h"
+
+namespace quorvane {
+
+// Reaches into SecureBits to give it a scripted kernel source.
+class SecureBitsPeer {
+ public:
+  using ReadFn = SecureBits::ReadFn;
+  static std::unique_ptr<SecureBits> Make(ReadFn read) {
+    return std::unique_ptr<SecureBits>(new SecureBits(read));
+  }
+  static const unsigned char* block(const SecureBits& bits) { return bits.block_; }
+};
+
+namespace {
+
+// ---- Scripted bit sources ------------------------------------------------
+
+// Hands out the values first, first + 1, ... of the width asked for first.
+struct Enumerator {
+  int width = 0;
+  uint64_t next = 0;
+  bool mixed_widths = false;
+
+  uint32_t Take(int k) {
+    if (width == 0) width = k;
+    if (k != width) mixed_widths = true;
+    return static_cast<uint32_t>(next++);
+  }
+};
+
+// Deterministic bits (splitmix64), counting how many are taken.
+struct CountingBits {
+  uint64_t state;
+  uint64_t taken = 0;
+  explicit CountingBits(uint64_t seed) : state(seed) {}
+
+  uint32_t Take(int k) {
+    EXPECT_GE(k, 1);
+    EXPECT_LE(k, 32);
+    taken += static_cast<uint64_t>(k);
+    uint64_t z = (state += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    z ^= z >> 31;
+    return static_cast<uint32_t>(z & ((uint64_t{1} << k) - 1));
+  }
+};
+
+// A fake getrandom(): the byte at stream offset i is StreamByte(i); reads can
+// be cut short, interrupted, or made to fail.
+struct Script {
+  uint64_t offset = 0;
+  uint64_t period = 0;          // when nonzero, the stream repeats with it
+  std::size_t max_chunk = SIZE_MAX;
+  int eintr_every = 0;          // every eintr_every-th call fails with EINTR
+  int fail_errno = 0;           // nonzero: every call fails with it
+  bool return_zero = false;
+  int calls = 0;
+  bool nonzero_flags = false;
+};
+Script script;
+
+unsigned char StreamByte(uint64_t i) {
+  uint64_t z = (i + 1) * 0x9E3779B97F4A7C15u;
+  z ^= z >> 31;
+  z *= 0xBF58476D1CE4E5B9u;
+  return static_cast<unsigned char>(z >> 56);
+}
+
+// Bit i of the stream, lowest bit of each byte first.
+uint32_t StreamBit(uint64_t i) { return (StreamByte(i / 8) >> (i % 8)) & 1u; }
+
+ssize_t ScriptedRead(void* buf, std::size_t len, unsigned flags) {
+  ++script.calls;
+  if (flags != 0) script.nonzero_flags = true;
+  if (script.fail_errno != 0) {
+    errno = script.fail_errno;
+    return -1;
+  }
+  if (script.return_zero) return 0;
+  if (script.eintr_every > 0 && script.calls % script.eintr_every == 0) {
+    errno = EINTR;
+    return -1;
+  }
+  const std::size_t n = std::min(len, script.max_chunk);
+  auto* out = static_cast<unsigned char*>(buf);
+  for (std::size_t j = 0; j < n; ++j) {
+    const uint64_t at = script.offset + j;
+    out[j] = StreamByte(script.period != 0 ? at % script.period : at);
+  }
+  script.offset += n;
+  return static_cast<ssize_t>(n);
+}
+
+class ScriptedBitsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { script = Script(); }
+};
+
+// Takes widths cycling through `widths` until `total_bits` are taken and
+// checks each result against the stream bits at that position.
+void ExpectStreamBits(SecureBits& bits, const std::vector<int>& widths, uint64_t total_bits) {
+  uint64_t pos = 0;
+  for (std::size_t i = 0; pos < total_bits; ++i) {
+    const int k = widths[i % widths.size()];
+    uint32_t expected = 0;
+    for (int j = 0; j < k; ++j) expected |= StreamBit(pos + static_cast<uint64_t>(j)) << j;
+    ASSERT_EQ(bits.Take(k), expected) << "take #" << i << " of " << k << " bits at bit " << pos;
+    pos += static_cast<uint64_t>(k);
+  }
+}
+
+// ---- UniformIndex ----------------------------------------------------------
+
+// Feeds UniformIndex(n) the values x = first, first + 1, ... of its width,
+// up to 2^w or `count` values, and checks the results. Multiply-shift gives
+// them in increasing order of x, so each result must come in one run, the
+// runs in steps of one and all of the same length. A window that does not
+// start at 0 or end at 2^w may cut its first or last run short; those two
+// are left out of the comparison.
+void ExpectEvenRuns(uint32_t n, uint64_t first, uint64_t count) {
+  SCOPED_TRACE(testing::Message() << "n = " << n << ", x from " << first);
+  Enumerator source;
+  source.next = first;
+  uint64_t end = first + count;  // fixed once the width is known
+  const uint64_t r0 = UniformIndex(source, n);
+  const uint64_t top = uint64_t{1} << source.width;
+  if (count == 0 || end > top) end = top;
+  uint64_t current = r0, run = 1, run_length = 0;
+  bool first_run = true, ordered = true, even = true;
+  while (source.next < end && ordered && even) {
+    const uint64_t r = UniformIndex(source, n);
+    if (r == current) {
+      ++run;
+      continue;
+    }
+    if (r != current + 1) ordered = false;
+    if (!first_run || first == 0) {
+      if (run_length == 0) run_length = run;
+      if (run != run_length) even = false;
+    }
+    first_run = false;
+    current = r;
+    run = 1;
+  }
+  EXPECT_TRUE(ordered);
+  EXPECT_TRUE(even);
+  EXPECT_FALSE(source.mixed_widths);
+  EXPECT_GT(run_length, 0u) << "too few runs to compare";
+  if (first == 0) {
+    EXPECT_EQ(r0, 0u);
+  }
+  if (end == top) {
+    EXPECT_EQ(source.next, top) << "values taken past 2^w";
+    EXPECT_EQ(current, n - 1);
+    EXPECT_EQ(run, run_length);
+  }
+}
+
+// Every w-bit value once must give every result in [0, n) equally often.
+TEST(UniformIndexTest, EveryWidthValueOnceGivesEveryResultEquallyOften) {
+  for (uint32_t n : {3u, 5u, 6u, 7u, 100u, 144u, 816u, 820u, 1000u, 1000003u}) {
+    ExpectEvenRuns(n, 0, 0);
+  }
+}
+
+// For the largest n, 2^31 or 2^32 values take too long to feed in whole:
+// windows at the bottom, the middle and the top of the range stand in.
+TEST(UniformIndexTest, LargeBoundsGiveEvenRunsInWindows) {
+  constexpr uint64_t kWindow = uint64_t{1} << 20;
+  for (uint32_t n : {2147483647u, 2147483645u, (1u << 30) + 1, 0x55555556u, 0x7000001Fu}) {
+    const int w = random_internal::RejectionBound(n).bits;
+    const uint64_t top = uint64_t{1} << w;
+    ExpectEvenRuns(n, 0, kWindow);
+    ExpectEvenRuns(n, top / 2 - kWindow / 2, kWindow);
+    ExpectEvenRuns(n, top - kWindow, kWindow);
+  }
+}
+
+TEST(UniformIndexTest, PowersOfTwoTakeExactlyTheirBitCount) {
+  for (int k = 0; k <= 31; ++k) {
+    const uint32_t n = uint32_t{1} << k;
+    CountingBits counted(7), reference(7);
+    for (int i = 0; i < 100; ++i) {
+      const uint32_t expected = k == 0 ? 0 : reference.Take(k);
+      ASSERT_EQ(UniformIndex(counted, n), expected) << "n = 2^" << k;
+    }
+    EXPECT_EQ(counted.taken, 100u * static_cast<uint64_t>(k)) << "n = 2^" << k;
+  }
+}
+
+// The width and threshold worked out by doubling agree with a division, and
+// the width is the least that keeps rejections at 1/32 or below.
+TEST(UniformIndexTest, RejectionBoundMatchesDivision) {
+  std::vector<uint32_t> ns;
+  for (uint32_t n = 3; n < 20000; ++n) ns.push_back(n);
+  for (uint32_t n : {1000003u, (1u << 26) + 1, (1u << 30) + 1, 0x55555556u, 2147483645u,
+                     2147483647u}) {
+    ns.push_back(n);
+  }
+  const auto rare = [](uint64_t threshold, int w) { return (threshold << 5) <= (uint64_t{1} << w); };
+  for (uint32_t n : ns) {
+    if ((n & (n - 1)) == 0) continue;
+    const random_internal::Bound b = random_internal::RejectionBound(n);
+    ASSERT_GE(b.bits, static_cast<int>(std::bit_width(n))) << n;
+    ASSERT_LE(b.bits, 32) << n;
+    ASSERT_EQ(b.threshold, (uint64_t{1} << b.bits) % n) << n;
+    ASSERT_EQ(b.mask, (uint64_t{1} << b.bits) - 1) << n;
+    ASSERT_TRUE(b.bits == 32 || rare(b.threshold, b.bits)) << n;
+    if (b.bits > static_cast<int>(std::bit_width(n))) {
+      ASSERT_FALSE(rare((uint64_t{1} << (b.bits - 1)) % n, b.bits - 1)) << n;
+    }
+  }
+}
+
+// CachedDraw, which SystemDraw uses, must give the same results from the
+// same bits as UniformIndex, through changes of n and rejections alike.
+TEST(UniformIndexTest, CachedDrawMatchesUniformIndex) {
+  const uint32_t ns[] = {2048, 144, 2048, 816, 3, 1, 2, (1u << 30) + 1, 1000, 2147483647u,
+                         2147483648u, 5, 820};
+  CountingBits a(42), b(42);
+  random_internal::CachedDraw<CountingBits> cached(a);
+  for (int round = 0; round < 3; ++round) {
+    for (uint32_t n : ns) {
+      for (int i = 0; i < 500; ++i) {
+        ASSERT_EQ(cached(n), UniformIndex(b, n)) << "n = " << n << ", draw " << i;
+      }
+    }
+  }
+  EXPECT_EQ(a.taken, b.taken);
+}
+
+// ---- SecureBits on a scripted kernel source --------------------------------
+
+TEST_F(ScriptedBitsTest, TakeConcatenatesBitsAcrossWordsAndBlocks) {
+  auto bits = SecureBitsPeer::Make(&ScriptedRead);
+  // Odd widths put word and block boundaries in the middle of a take.
+  ExpectStreamBits(*bits, {11, 1, 32, 7, 13, 30, 3, 17, 31, 5, 2, 29},
+                   3 * SecureBits::kBlockBytes * 8 + 100);
+  EXPECT_FALSE(script.nonzero_flags);
+  EXPECT_EQ(bits->bytes_read(), 4 * SecureBits::kBlockBytes);
+}
+
+TEST_F(ScriptedBitsTest, ConsumedWordsAreZeroed) {
+  auto bits = SecureBitsPeer::Make(&ScriptedRead);
+  const unsigned char* block = SecureBitsPeer::block(*bits);
+  bits->Take(5);  // loads the first word
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(block[i], 0) << i;
+  for (int i = 8; i < 64; ++i) EXPECT_EQ(block[i], StreamByte(static_cast<uint64_t>(i))) << i;
+  for (int i = 0; i < 30; ++i) bits->Take(20);  // 605 bits: into the tenth word
+  for (int i = 0; i < 80; ++i) EXPECT_EQ(block[i], 0) << i;
+  EXPECT_EQ(block[80], StreamByte(80));
+}
+
+TEST_F(ScriptedBitsTest, ShortAndInterruptedReadsFillTheBlock) {
+  script.max_chunk = 1000;
+  script.eintr_every = 3;
+  auto bits = SecureBitsPeer::Make(&ScriptedRead);
+  ExpectStreamBits(*bits, {11}, 2 * SecureBits::kBlockBytes * 8 - 64);
+  EXPECT_EQ(bits->bytes_read(), 2 * SecureBits::kBlockBytes);
+  EXPECT_GT(script.calls, 2 * 65);
+}
+
+TEST_F(ScriptedBitsTest, OtherReadFailuresThrow) {
+  script.fail_errno = EIO;
+  auto failing = SecureBitsPeer::Make(&ScriptedRead);
+  EXPECT_THROW(failing->Take(8), AppError);
+
+  script = Script();
+  script.return_zero = true;
+  auto empty = SecureBitsPeer::Make(&ScriptedRead);
+  EXPECT_THROW(empty->Take(8), AppError);
+}
+
+TEST_F(ScriptedBitsTest, CachedDrawOnSecureBitsMatchesUniformIndex) {
+  // Both streams read the same blocks: the script repeats every block.
+  script.period = SecureBits::kBlockBytes;
+  auto a = SecureBitsPeer::Make(&ScriptedRead);
+  auto b = SecureBitsPeer::Make(&ScriptedRead);
+  random_internal::CachedDraw<SecureBits> cached(*a);
+  for (uint32_t n : {2048u, 144u, 1u, 816u, 2048u, 3u}) {
+    for (int i = 0; i < 30000; ++i) {
+      ASSERT_EQ(cached(n), UniformIndex(*b, n)) << "n = " << n << ", draw " << i;
+    }
+  }
+}
+
+// ---- The kernel source -----------------------------------------------------
+
+TEST(SecureBitsTest, ReadsTheKernelIn64KiBBlocks) {
+  SecureBits bits;
+  EXPECT_EQ(bits.bytes_read(), 0u);
+  bits.Take(32);
+  EXPECT_EQ(bits.bytes_read(), 65536u);
+  // 32-bit takes use a block up in 16384 takes; the next one reads again.
+  for (int i = 1; i < 16384; ++i) bits.Take(32);
+  EXPECT_EQ(bits.bytes_read(), 65536u);
+  bits.Take(32);
+  EXPECT_EQ(bits.bytes_read(), 131072u);
+  for (int i = 1; i < 16384; ++i) bits.Take(32);
+  bits.Take(1);
+  EXPECT_EQ(bits.bytes_read(), 196608u);
+}
+
+// Chi-square goodness of fit of RandomIndex from the kernel source. Each
+// critical value is the chi-square quantile at upper tail 1e-7 for n - 1
+// degrees of freedom, rounded up (2 dof: -2 ln 1e-7 = 32.236; 143 dof:
+// 248.893, solving the regularized upper incomplete gamma function for 1e-7
+// with mpmath), so the pair fails by chance less than once in five million
+// runs.
+double ChiSquare(uint32_t n, int per_value) {
+  std::vector<int> counts(n);
+  const int draws = static_cast<int>(n) * per_value;
+  for (int i = 0; i < draws; ++i) {
+    const uint32_t r = RandomIndex(n);
+    if (r >= n) return HUGE_VAL;
+    ++counts[r];
+  }
+  double chi2 = 0;
+  for (int c : counts) chi2 += (c - per_value) * static_cast<double>(c - per_value) / per_value;
+  return chi2;
+}
+
+TEST(RandomIndexTest, ChiSquareFitsUniform) {
+  EXPECT_LT(ChiSquare(3, 100000), 32.24);
+  EXPECT_LT(ChiSquare(144, 2000), 248.90);
+}
+
+TEST(RandomIndexTest, SystemDrawStaysInRange) {
+  SystemDraw draw;
+  for (uint32_t n : {1u, 2u, 3u, 144u, 816u, 2048u, 2147483647u, 2147483648u}) {
+    for (int i = 0; i < 1000; ++i) ASSERT_LT(draw(n), n) << n;
+  }
+}
+
+}  // namespace
+}  // namespace quorvane
