@@ -81,7 +81,7 @@ class TForm1 : public QWidget {
 
   // Keyboard and mouse routing (Unit1_input.cpp).
   bool RouteKey(QWidget* target, QKeyEvent* key);
-  bool OwnsShortcut(const QKeyEvent* key) const;
+  QAction* ShortcutAction(const QKeyEvent* key) const;
   bool RunAccelerator(QWidget* focus, const QKeyEvent* key);
   void MoveInTabOrder(QWidget* from, bool forward);
   bool MoveAmongSiblings(QWidget* from, int key);

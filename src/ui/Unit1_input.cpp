@@ -34,7 +34,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::ShortcutOverride: {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (OwnsShortcut(key)) {
+      if (ShortcutAction(key)) {
         // The window's shortcut goes before whatever the focused control
         // would make of the key.
         event->ignore();
@@ -63,16 +63,22 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-bool TForm1::OwnsShortcut(const QKeyEvent* key) const {
+QAction* TForm1::ShortcutAction(const QKeyEvent* key) const {
   const QKeySequence pressed(QKeyCombination(Mods(key), Qt::Key(key->key())));
-  for (const QAction* action : actions()) {
-    if (action->shortcut() == pressed) return true;
+  for (QAction* action : actions()) {
+    if (action->shortcut() == pressed) return action;
   }
-  return false;
+  return nullptr;
 }
 
 bool TForm1::RouteKey(QWidget* target, QKeyEvent* key) {
   QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : target;
+  // A shortcut key normally never arrives here; when the window system has
+  // not made the window active, Qt's shortcut map passes it on, so run it.
+  if (QAction* action = ShortcutAction(key)) {
+    if (action->autoRepeat() || !key->isAutoRepeat()) action->trigger();
+    return true;
+  }
   const auto mods = Mods(key);
   switch (key->key()) {
     case Qt::Key_Tab:
