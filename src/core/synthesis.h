@@ -47,19 +47,31 @@ std::string FixEdgeSpaces(std::string candidate, std::string_view pool, Draw& dr
 }
 
 /// Makes one password from pool (at least 16 bytes): shuffles the 2048
-/// positions, then asks letter_count() (1..128) for its length and fixes the
-/// edges. Writes output and returns true, or leaves output and returns false
-/// when the pool has too few bytes other than spaces.
-template <class Draw, class LetterCount>
+/// positions, then asks letter_count() (1..128) for its length and has
+/// fix_edges(candidate, pool) treat its edges. Writes output and returns true,
+/// or leaves output and returns false when fix_edges gives nothing.
+template <class Draw, class LetterCount, class FixEdges>
 bool MakePassword(std::string_view pool, std::string& output, LetterCount&& letter_count,
-                  Draw& draw) {
+                  FixEdges&& fix_edges, Draw& draw) {
   std::string buffer = ShuffleBuffer(pool);
   ShufflePasses(buffer.data(), kShufflePositions, draw);
   const int n = letter_count();
-  std::string fixed = FixEdgeSpaces(buffer.substr(0, static_cast<std::size_t>(n)), pool, draw);
+  std::string fixed = fix_edges(buffer.substr(0, static_cast<std::size_t>(n)), pool);
   if (fixed.empty()) return false;
   output = std::move(fixed);
   return true;
+}
+
+/// MakePassword with FixEdgeSpaces on the same draw source.
+template <class Draw, class LetterCount>
+bool MakePassword(std::string_view pool, std::string& output, LetterCount&& letter_count,
+                  Draw& draw) {
+  return MakePassword(
+      pool, output, letter_count,
+      [&draw](std::string candidate, std::string_view p) {
+        return FixEdgeSpaces(std::move(candidate), p, draw);
+      },
+      draw);
 }
 
 }  // namespace quorvane

@@ -296,9 +296,13 @@ std::string TForm1::FixEdgeSpaces(const std::string& candidate, const std::strin
 
 void TForm1::MakePassword(const std::string& pool, std::string& output) {
   quorvane::SystemDraw draw;
-  if (!quorvane::MakePassword(pool, output, [this] { return GetLetterCount(); }, draw)) {
-    ShowWarning(quorvane::messages::TooManySpaces());
-  }
+  const bool made = quorvane::MakePassword(
+      pool, output, [this] { return GetLetterCount(); },
+      [this, &pool](const std::string& candidate, std::string_view) {
+        return FixEdgeSpaces(candidate, pool);
+      },
+      draw);
+  if (!made) ShowWarning(quorvane::messages::TooManySpaces());
 }
 
 void TForm1::Bt_GenerateClick(QObject*) {
