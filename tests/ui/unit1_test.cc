@@ -261,3 +261,46 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Runs action at the n-th time pending events are processed from now.
+void AtPump(int n, std::function<void()> action) {
+  QTimer::singleShot(0, [n, action] {
+    if (n <= 1) {
+      action();
+    } else {
+      AtPump(n - 1, action);
+    }
+  });
+}
+
+// Pending events are processed after the frequency is read, after the pool is
+// built and once per password when its count is read: a count typed there
+// applies from the next password of the batch.
+TEST_F(Unit1Test, CountTypedDuringABatchAppliesFromTheNextPassword) {
+  AtPump(3, [&] { c().Ed_Num->setText("12"); });
+  Run([&] { c().Bt_Generate->click(); });
+  const auto items = c().PW_Group->Items();
+  EXPECT_EQ(items[0].size(), 8u);
+  for (std::size_t i = 1; i < items.size(); ++i) EXPECT_EQ(items[i].size(), 12u) << i;
+}
+
+// A second generate command run inside the first's pump fills the list; the
+// first then finishes and replaces it with its own batch.
+TEST_F(Unit1Test, NestedGenerateRunsToItsEndAndTheOuterFinishesLast) {
+  std::vector<std::string> inner;
+  AtPump(2, [&] {
+    c().Ed_Num->setText("5");
+    c().Bt_Generate->click();
+    inner = c().PW_Group->Items();
+  });
+  Run([&] { c().Bt_Generate->click(); });
+  ASSERT_EQ(inner.size(), 8u);
+  EXPECT_EQ(inner[0].size(), 5u);
+  EXPECT_EQ(c().PW_Group->Items().at(0).size(), 5u);  // the outer read the count after the inner
+  EXPECT_NE(c().PW_Group->Items(), inner);
+  EXPECT_EQ(c().PW_Group->ItemIndex(), 0);
+}
+
+}  // namespace
