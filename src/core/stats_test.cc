@@ -1,0 +1,303 @@
+// Statistical checks of the random draws and of the passwords made from them,
+// with the real kernel source. Every test has a false-failure rate below one
+// in a million. Tail probabilities come from the chi-square law itself
+// (regularized incomplete gamma, checked below against closed forms), not
+// from a table. Pearson's statistic follows that law only as the counts grow:
+// with the eight or more counts a cell these tests expect, its far tail is a
+// few times heavier (simulated: 1.3 times at 1e-4). So a test asks for
+// p > 1e-7, a factor of ten to spare, split evenly over its checks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/pool.h"
+#include "core/random.h"
+#include "core/synthesis.h"
+#include "../../tools/chi_square.h"
+
+namespace quorvane {
+namespace {
+
+using stats::ChiSquare;
+using stats::ChiSquareTail;
+using stats::Pearson;
+
+constexpr double kFalseFailure = 1e-7;
+
+// Even df = 2k has the closed form Q = e^(-z) * sum_{i<k} z^i / i!, z = x/2;
+// df = 1 has erfc(sqrt(z)).
+TEST(ChiSquareTail, MatchesClosedForms) {
+  for (int df : {2, 4, 62, 960, 2046}) {
+    for (double sigmas : {-1.0, 0.0, 2.0, 5.0, 8.0}) {
+      const double x = df + sigmas * std::sqrt(2.0 * df) + 2;
+      const double z = x / 2;
+      double log_term = -z;
+      double sum = 0;
+      for (int i = 0; i < df / 2; ++i) {
+        sum += std::exp(log_term);
+        log_term += std::log(z) - std::log(i + 1.0);
+      }
+      EXPECT_NEAR(ChiSquareTail(x, df) / sum, 1.0, 1e-9) << "df " << df << " x " << x;
+    }
+  }
+  for (double x : {0.5, 3.0, 24.0}) {
+    EXPECT_NEAR(ChiSquareTail(x, 1) / std::erfc(std::sqrt(x / 2)), 1.0, 1e-9) << x;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Draws
+
+// What a check looks at in a draw below n: the whole value, or its bits 30..23
+// (the top byte of a 31-bit value) or its low byte.
+enum class View { kWhole, kTop8, kLow8 };
+
+struct BoundCase {
+  const char* name;
+  uint32_t n;
+  View view;
+};
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+
+class RandomIndexStats : public testing::TestWithParam<BoundCase> {};
+
+TEST_P(RandomIndexStats, IsUniform) {
+  const auto [name, n, view] = GetParam();
+  const uint32_t cells = view == View::kWhole ? n : 256;
+  auto cell_of = [&](uint32_t v) {
+    return view == View::kWhole ? v : view == View::kTop8 ? v >> 23 : v & 255;
+  };
+  // How many of the n values fall in each cell.
+  std::vector<double> probs(cells);
+  for (uint32_t c = 0; c < cells; ++c) {
+    double values = 1;
+    if (view == View::kTop8) {
+      values = static_cast<double>(std::min<uint64_t>(n, (c + 1ull) << 23) -
+                                   std::min<uint64_t>(n, uint64_t{c} << 23));
+    } else if (view == View::kLow8) {
+      values = n / 256 + (c < n % 256 ? 1 : 0);
+    }
+    probs[c] = values / n;
+  }
+  constexpr int kDraws = 4'000'000;
+  std::vector<uint64_t> counts(cells);
+  for (int i = 0; i < kDraws; ++i) {
+    const uint32_t v = RandomIndex(n);
+    ASSERT_LT(v, n);
+    ++counts[cell_of(v)];
+  }
+  const ChiSquare c = Pearson(counts, probs);
+  EXPECT_GT(c.p, kFalseFailure) << c;
+}
+
+// 2048 and 2K for K = 14, 72, 410 are the generator's own bounds.
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, RandomIndexStats,
+    testing::Values(BoundCase{"n2048", 2048, View::kWhole}, BoundCase{"n28", 28, View::kWhole},
+                    BoundCase{"n144", 144, View::kWhole}, BoundCase{"n820", 820, View::kWhole},
+                    BoundCase{"n3", 3, View::kWhole}, BoundCase{"n5", 5, View::kWhole},
+                    BoundCase{"n1000", 1000, View::kWhole},
+                    BoundCase{"n2p31m1_top8", 0x7FFFFFFF, View::kTop8},
+                    BoundCase{"n2p31m1_low8", 0x7FFFFFFF, View::kLow8},
+                    BoundCase{"n2p31_top8", 0x80000000, View::kTop8},
+                    BoundCase{"n2p31_low8", 0x80000000, View::kLow8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Pairs of successive draws from the generator's draw source are uniform over
+// all pairs, with one bound and with the bound changing at every draw (where
+// a draw made for one bound must not be reused for the other).
+TEST(SystemDrawStats, SuccessiveDrawsAreIndependent) {
+  SystemDraw draw;
+  constexpr int kPairs = 500'000;
+  std::vector<uint64_t> same(28 * 28);
+  for (int i = 0; i < kPairs; ++i) {
+    const uint32_t a = draw(28);
+    ++same[a * 28 + draw(28)];
+  }
+  std::vector<uint64_t> mixed(28 * 32);
+  for (int i = 0; i < kPairs; ++i) {
+    const uint32_t a = draw(28);
+    ++mixed[a * 32 + draw(2048) / 64];
+  }
+  const ChiSquare c1 = Pearson(same, std::vector<double>(same.size(), 1.0 / same.size()));
+  const ChiSquare c2 = Pearson(mixed, std::vector<double>(mixed.size(), 1.0 / mixed.size()));
+  EXPECT_GT(c1.p, kFalseFailure / 2) << "one bound: " << c1;
+  EXPECT_GT(c2.p, kFalseFailure / 2) << "alternating bounds: " << c2;
+}
+
+// ---------------------------------------------------------------------------
+// The shuffle
+
+// 32 blocks of 64 positions (stats::BlockMoves), 1000 shuffles: about 2000
+// counts a cell.
+constexpr uint32_t kBlocks = 32;
+constexpr int kShuffles = 1000;
+
+TEST(ShuffleStats, PassesMoveEveryPositionUniformly) {
+  SystemDraw draw;
+  const ChiSquare c = stats::BlockMoves(
+      kBlocks, kShuffles, [&](char* buf) { ShufflePasses(buf, kShufflePositions, draw); });
+  EXPECT_GT(c.p, kFalseFailure) << c;
+}
+
+// The table sees the bias of a single pass of the same swap loop (the classic
+// naive shuffle) at this sample size, so a uniform result above means something.
+TEST(ShuffleStats, TableCatchesASinglePass) {
+  SystemDraw draw;
+  const ChiSquare c = stats::BlockMoves(kBlocks, kShuffles, [&](char* buf) {
+    for (uint32_t i = 0; i < kShufflePositions; ++i) std::swap(buf[i], buf[draw(kShufflePositions)]);
+  });
+  EXPECT_LT(c.p, 1e-30) << c;
+}
+
+// ---------------------------------------------------------------------------
+// Passwords
+
+using stats::InnerProbs;
+using stats::PositionWeights;
+using stats::Tally;
+
+const std::string kStartUpPool = BuildBasePool({true, true, true, false, false, false});
+const std::string kAdditionPool = AssemblePool(kStartUpPool, "xyz", 16, "");
+const std::string kAllClassesPool = BuildBasePool({true, true, true, true, true, true});
+// Symbol set 3 (one space in each of its two copies) and 16 more spaces:
+// half the pool is spaces, so about half the edges need their replacement.
+const std::string kSpaceHeavyPool =
+    AssemblePool(BuildBasePool({false, false, false, false, false, true}), " ", 16, "");
+
+// 2048 = 28 * 72 + 32 = 17 * 120 + 8 = 14 * 138 + 116 = 56 * 36 + 32.
+TEST(PositionWeights, FollowTheCutOfTheLastCopy) {
+  const auto start_up = PositionWeights(kStartUpPool);
+  EXPECT_EQ(start_up['A'], 29);  // among the first 32 bytes
+  EXPECT_EQ(start_up['f'], 29);
+  EXPECT_EQ(start_up['g'], 28);
+  EXPECT_EQ(start_up['0'], 56);  // two copies of the digits
+  const auto addition = PositionWeights(kAdditionPool);
+  EXPECT_EQ(addition['H'], 18);
+  EXPECT_EQ(addition['I'], 17);
+  EXPECT_EQ(addition['x'], 17 * 17);
+  EXPECT_EQ(PositionWeights(kAllClassesPool)[' '], 28);
+  EXPECT_EQ(PositionWeights(kSpaceHeavyPool)[' '], 14 * 57 + 4 * 56);
+}
+
+/// Calls each(password) for count passwords of length letters from pool.
+template <class Each>
+void MakePasswords(const std::string& pool, int letters, int count, Each&& each) {
+  SystemDraw draw;
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    ASSERT_TRUE(MakePassword(pool, out, [&] { return letters; }, draw));
+    ASSERT_EQ(out.size(), static_cast<std::size_t>(letters));
+    each(out);
+  }
+}
+
+struct CharCase {
+  const char* name;
+  const std::string* pool;
+};
+void PrintTo(const CharCase& c, std::ostream* os) { *os << c.name; }
+
+class CharacterStats : public testing::TestWithParam<CharCase> {};
+
+// Each position of a 128-character password holds byte x with chance
+// w_x / 2048. Checked on positions 0 and 127 alone and on all 128 pooled
+// (positions are exchangeable), 1200 passwords.
+TEST_P(CharacterStats, EveryPositionFollowsThePositionWeights) {
+  const std::string& pool = *GetParam().pool;
+  constexpr int kLetters = kMaxLetterCount;
+  std::vector<uint64_t> first(256), last(256), all(256);
+  MakePasswords(pool, kLetters, 1200, [&](const std::string& pw) {
+    Tally(first, pw, 0, 1);
+    Tally(last, pw, kLetters - 1, kLetters);
+    Tally(all, pw, 0, kLetters);
+  });
+  const auto probs = InnerProbs(pool);
+  const ChiSquare c_first = Pearson(first, probs);
+  const ChiSquare c_last = Pearson(last, probs);
+  const ChiSquare c_all = Pearson(all, probs, stats::PooledScale(kLetters));
+  EXPECT_GT(c_first.p, kFalseFailure / 3) << "position 0: " << c_first;
+  EXPECT_GT(c_last.p, kFalseFailure / 3) << "position 127: " << c_last;
+  EXPECT_GT(c_all.p, kFalseFailure / 3) << "positions pooled: " << c_all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pools, CharacterStats,
+                         testing::Values(CharCase{"StartUp", &kStartUpPool},
+                                         CharCase{"XyzTimes16", &kAdditionPool}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EdgeCase {
+  const char* name;
+  const std::string* pool;
+  int letters;
+  int passwords;
+};
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
+class EdgeStats : public testing::TestWithParam<EdgeCase> {};
+
+// A space never stands at either end: an edge that drew a space takes a byte
+// of the shuffled doubled space-free pool instead, so an edge holds x with
+// chance (w_x + w_space * c_x / S) / 2048, c_x being x's copies among the S
+// bytes of the space-free pool. Inner positions keep w_x / 2048, spaces included.
+TEST_P(EdgeStats, EdgesHoldNoSpaceAndFollowTheirWeights) {
+  const auto [name, pool_ptr, letters, passwords] = GetParam();
+  const std::string& pool = *pool_ptr;
+  const std::size_t n = static_cast<std::size_t>(letters);
+  std::vector<uint64_t> first(256), last(256), inner(256);
+  MakePasswords(pool, letters, passwords, [&](const std::string& pw) {
+    ASSERT_NE(pw.front(), ' ') << '"' << pw << '"';
+    ASSERT_NE(pw.back(), ' ') << '"' << pw << '"';
+    Tally(first, pw, 0, 1);
+    Tally(last, pw, n - 1, n);
+    if (n > 2) Tally(inner, pw, 1, n - 1);
+  });
+  if (HasFatalFailure()) return;
+
+  const std::vector<double> edge = stats::EdgeProbs(pool);
+  const int checks = n == 1 ? 1 : n == 2 ? 2 : 3;
+  const ChiSquare c_first = Pearson(first, edge);
+  EXPECT_GT(c_first.p, kFalseFailure / checks) << "first: " << c_first;
+  if (n > 1) {
+    const ChiSquare c_last = Pearson(last, edge);
+    EXPECT_GT(c_last.p, kFalseFailure / checks) << "last: " << c_last;
+  }
+  if (n > 2) {
+    EXPECT_GT(inner[' '], 0u);
+    const ChiSquare c_inner = Pearson(inner, InnerProbs(pool), stats::PooledScale(n - 2));
+    EXPECT_GT(c_inner.p, kFalseFailure / checks) << "inner: " << c_inner;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pools, EdgeStats,
+    testing::Values(EdgeCase{"AllClasses1", &kAllClassesPool, 1, 1200},
+                    EdgeCase{"AllClasses2", &kAllClassesPool, 2, 1200},
+                    EdgeCase{"AllClasses8", &kAllClassesPool, 8, 1200},
+                    EdgeCase{"SpaceHeavy1", &kSpaceHeavyPool, 1, 500},
+                    EdgeCase{"SpaceHeavy8", &kSpaceHeavyPool, 8, 500}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Both edges of two-letter passwords from the space-heavy pool, jointly
+// (stats::TwoLetterProbs). It sees what the edge checks above cannot: one
+// replacement byte used for both edges.
+TEST(EdgePairStats, TwoLetterPasswordsHaveIndependentEdges) {
+  const std::vector<double> probs = stats::TwoLetterProbs(kSpaceHeavyPool);
+  double sum = 0;
+  for (double p : probs) sum += p;
+  ASSERT_NEAR(sum, 1.0, 1e-12);
+  std::vector<uint64_t> counts(256 * 256);
+  MakePasswords(kSpaceHeavyPool, 2, 1000, [&](const std::string& pw) {
+    ++counts[static_cast<unsigned char>(pw[0]) * 256 + static_cast<unsigned char>(pw[1])];
+  });
+  const ChiSquare c = Pearson(counts, probs);
+  EXPECT_GT(c.p, kFalseFailure) << c;
+}
+
+}  // namespace
+}  // namespace quorvane
