@@ -9,6 +9,7 @@ packages=(
   fonts-ipafont-gothic
   xvfb xauth xclip xdotool
   dpkg-dev
+  clang libclang-rt-14-dev valgrind
 )
 
 missing=()

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer (LeakSanitizer included) and
+# UndefinedBehaviorSanitizer (gcc) into build-asan/ and runs the whole CTest
+# suite. Any report ends its test with a failure, and so this script.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+  -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
+
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+# CTest lists the tests by running each test program at build time, so the
+# options above are already in force while building.
+cmake --build build-asan
+ctest --test-dir build-asan --output-on-failure --timeout 600 -j2
