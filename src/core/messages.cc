@@ -17,6 +17,7 @@ QUORVANE_MESSAGE(TooManySpaces, "スペースコードが多過ぎます")
 QUORVANE_MESSAGE(BadSelection, "チェック位置が不正です")
 QUORVANE_MESSAGE(NothingToCopy, "コピーする文字列がありません")
 QUORVANE_MESSAGE(ClipboardUnavailable, "クリップボードを開くことができません")
+QUORVANE_MESSAGE(RandomUnavailable, "乱数を取得できません")
 
 #undef QUORVANE_MESSAGE
 

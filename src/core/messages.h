@@ -17,5 +17,7 @@ const std::string& BadSelection();
 const std::string& NothingToCopy();
 /// The clipboard could not be taken.
 const std::string& ClipboardUnavailable();
+/// The kernel gave no random bytes.
+const std::string& RandomUnavailable();
 
 }  // namespace quorvane::messages

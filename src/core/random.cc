@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/error.h"
+#include "core/messages.h"
 
 namespace quorvane {
 
@@ -29,8 +30,7 @@ void SecureBits::Refill() {
     } else if (got < 0 && errno == EINTR) {
       continue;
     } else {
-      // "乱数を取得できません" (cannot obtain random numbers)
-      throw AppError("\x97\x90\x90\x94\x82\xF0\x8E\xE6\x93\xBE\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1");
+      throw AppError(messages::RandomUnavailable());
     }
   }
   next_ = 0;
