@@ -112,10 +112,11 @@ double TimeFloor(const Case& c, std::vector<unsigned char>& block, double& read_
 }  // namespace
 
 int main() {
-  std::string largest = quorvane::BuildBasePool({true, true, true, true, true, true});
-  for (int i = 0; i < 16; ++i) largest += "ABCDEFGHIJKLMNOPQ";
+  // The start-up pool, and the largest: every class plus a 17-byte addition 16 times.
+  const std::string largest = quorvane::AssemblePool(
+      quorvane::BuildBasePool({true, true, true, true, true, true}), "ABCDEFGHIJKLMNOPQ", 16, "");
   std::vector<Case> cases = {
-      MakeCase("K=72", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01234567890123456789"),
+      MakeCase("K=72", quorvane::BuildBasePool({true, true, true, false, false, false})),
       MakeCase("K=410", largest)};
 
   std::vector<unsigned char> block(quorvane::SecureBits::kBlockBytes);
