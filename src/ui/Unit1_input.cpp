@@ -88,7 +88,9 @@ bool TForm1::RouteKey(QWidget* target, QKeyEvent* key) {
       return true;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-      if (mods != Qt::NoModifier) return false;
+      // With Shift, Ctrl or Alt, Enter clicks nothing; Qt's push button
+      // would click on any Return, so it does not get the key.
+      if (mods != Qt::NoModifier) return qobject_cast<QPushButton*>(focus) != nullptr;
       // The focused push button, else the default button.
       auto* button = qobject_cast<QPushButton*>(focus);
       (button ? button : ui->Bt_Generate)->click();

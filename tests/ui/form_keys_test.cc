@@ -13,6 +13,14 @@ using FormKeysTest = FormTest;
 
 const QString kNothingToCopy = QStringLiteral("コピーする文字列がありません");
 
+// Presses and releases a key through the window system, as a keyboard does.
+void PressKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers mods = {},
+              const QString& text = {}) {
+  ::qt_handleKeyEvent(window, QEvent::KeyPress, key, mods, text);
+  ::qt_handleKeyEvent(window, QEvent::KeyRelease, key, mods, text);
+  QApplication::processEvents();
+}
+
 TEST_F(FormKeysTest, CtrlCInAFieldCopiesThePasswordNotTheSelection) {
   QGuiApplication::clipboard()->setText("kept");
   c().Ed_Addition->setText("abc");
@@ -172,6 +180,25 @@ TEST_F(FormKeysTest, EnterClicksTheFocusedButtonElseGenerates) {
   QTest::keyClick(c().Ed_Num, Qt::Key_Return, Qt::ShiftModifier);
   EXPECT_EQ(c().PW_Group->Items(), batch);
   EXPECT_TRUE(form_->isVisible());
+}
+
+// Qt's push button clicks on any Return; only a plain Enter clicks here.
+TEST_F(FormKeysTest, EnterWithAModifierClicksNoButton) {
+  const Qt::KeyboardModifiers modifiers[] = {Qt::ShiftModifier, Qt::ControlModifier,
+                                             Qt::AltModifier};
+  auto press_on = [&](QPushButton* button, Qt::KeyboardModifiers mods) {
+    button->setFocus();
+    const auto boxes = Run([&] { PressKey(form_->windowHandle(), Qt::Key_Return, mods); });
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    return boxes.size();
+  };
+  // With the list empty, a click on the copy button shows a box.
+  for (const auto mods : modifiers) EXPECT_EQ(press_on(c().Bt_Copy, mods), 0u) << mods.toInt();
+  EXPECT_EQ(press_on(c().Bt_Copy, Qt::NoModifier), 1u);
+  for (const auto mods : modifiers) {
+    press_on(c().Bt_Generate, mods);
+    EXPECT_EQ(c().PW_Group->Items(), std::vector<std::string>(8)) << mods.toInt();
+  }
 }
 
 TEST_F(FormKeysTest, PlainCharactersAreAcceleratorsOnlyWhereNoTextIsTyped) {
