@@ -115,7 +115,7 @@ bool TForm1::RunAccelerator(QWidget* focus, const QKeyEvent* key) {
   const bool with_alt = mods == Qt::AltModifier;
   if (!with_alt && !(mods == Qt::NoModifier && on && TakesNoText(on))) return false;
 
-  QWidget* field = nullptr;
+  QLineEdit* field = nullptr;
   QCheckBox* box = nullptr;
   QPushButton* button = nullptr;
   bool result_list = false;
@@ -136,7 +136,10 @@ bool TForm1::RunAccelerator(QWidget* focus, const QKeyEvent* key) {
     default: return false;
   }
   if (!focus) return true;
-  if (field) field->setFocus(Qt::ShortcutFocusReason);
+  if (field) {
+    field->setFocus(Qt::ShortcutFocusReason);
+    field->selectAll();  // also when the field had the focus already
+  }
   if (box) {
     box->setFocus(Qt::ShortcutFocusReason);
     box->toggle();

@@ -236,4 +236,24 @@ TEST_F(FormKeysTest, AltAccelerators) {
   EXPECT_EQ(c().Ed_Exclusion->text(), "abc");
 }
 
+// The field's accelerator selects its whole text even when the focus is
+// already there, so what is typed next replaces it.
+TEST_F(FormKeysTest, FieldAcceleratorSelectsTheTextOfTheFocusedField) {
+  const struct {
+    Edit* field;
+    Qt::Key key;
+  } cases[] = {
+      {c().Ed_Num, Qt::Key_Q}, {c().Ed_Exclusion, Qt::Key_E}, {c().Ed_Addition, Qt::Key_A}};
+  for (const auto& k : cases) {
+    k.field->setText("abc");
+    k.field->setFocus();
+    k.field->setCursorPosition(3);
+    PressKey(form_->windowHandle(), k.key, Qt::AltModifier);
+    PressKey(form_->windowHandle(), Qt::Key_1, {}, "1");
+    PressKey(form_->windowHandle(), Qt::Key_2, {}, "2");
+    EXPECT_EQ(k.field->text(), "12") << k.field->objectName().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), k.field);
+  }
+}
+
 }  // namespace
