@@ -1,6 +1,7 @@
 // The main window: its controls, its commands and the program's globals.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -86,8 +87,12 @@ class TForm1 : public QWidget {
   void MoveInTabOrder(QWidget* from, bool forward);
   bool MoveAmongSiblings(QWidget* from, int key);
   bool ShowPopupMenu(QWidget* target, const QContextMenuEvent* event);
+  void HoldClickFocus(QPoint at);
+  void RestoreClickFocus();
 
   std::unique_ptr<Ui::TForm1> ui;
   std::map<QString, QMenu*> menus_;
   std::map<QString, QAction*> items_;
+  // Controls whose click focus a right press holds back, with their policies.
+  std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> held_focus_;
 };

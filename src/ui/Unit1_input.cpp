@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QWindow>
 
 #include "ui/Unit1.h"
 #include "ui_Unit1.h"
@@ -29,6 +30,19 @@ bool TakesNoText(const QWidget* w) {
 }  // namespace
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (QWindow* window = windowHandle(); window && watched == window) {
+    // A press reaches the window before the control under the pointer.
+    const auto type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+        type == QEvent::MouseButtonRelease) {
+      RestoreClickFocus();
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (type != QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton) {
+        HoldClickFocus(mouse->position().toPoint());
+      }
+    }
+    return false;
+  }
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != this) return false;
   switch (event->type()) {
@@ -52,7 +66,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       return RouteKey(widget, static_cast<QKeyEvent*>(event));
     case QEvent::ContextMenu:
       return ShowPopupMenu(widget, static_cast<QContextMenuEvent*>(event));
+    case QEvent::MouseButtonPress:
+      RestoreClickFocus();  // the press has passed the point where Qt gives focus
+      return false;
     case QEvent::MouseButtonDblClick:
+      RestoreClickFocus();
       if (widget == ui->Label5 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         Run(&TForm1::Freq_Mark_DoubleClick, widget);
         return true;
@@ -212,4 +230,27 @@ bool TForm1::ShowPopupMenu(QWidget* target, const QContextMenuEvent* event) {
     if (w == this) break;
   }
   return false;
+}
+
+// Qt gives a pressed control the focus (by its click-focus policy) before the
+// control or any filter sees the press. A right press moves the focus only
+// into an edit field, so while the window hands it on, the other controls
+// under the pointer take no click focus; the press, its menu and the left
+// button are untouched.
+void TForm1::HoldClickFocus(QPoint at) {
+  for (QWidget* w = childAt(at); w && w != this; w = w->parentWidget()) {
+    if (qobject_cast<QLineEdit*>(w)) return;
+    const Qt::FocusPolicy policy = w->focusPolicy();
+    if (policy & Qt::ClickFocus) {
+      held_focus_.emplace_back(w, policy);
+      w->setFocusPolicy(Qt::FocusPolicy(policy & ~Qt::ClickFocus));
+    }
+  }
+}
+
+void TForm1::RestoreClickFocus() {
+  for (const auto& [w, policy] : held_focus_) {
+    if (w) w->setFocusPolicy(policy);
+  }
+  held_focus_.clear();
 }

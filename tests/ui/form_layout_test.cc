@@ -261,6 +261,68 @@ INSTANTIATE_TEST_SUITE_P(
                     RightClick{"PW_Group", "PopupMenu1"}, RightClick{"TForm1", "PopupMenu1"}),
     [](const auto& info) { return std::string(info.param.widget); });
 
+// A right press through the window system: only an edit field takes the
+// focus from it; elsewhere the menu opens and the focus stays where it was.
+struct RightPress {
+  const char* widget;  // "Entry3": the fourth result entry
+  const char* from;    // the control that has the focus before
+  bool takes_focus;
+};
+
+void PrintTo(const RightPress& r, std::ostream* os) { *os << r.widget; }
+
+class RightPressTest : public FormTest, public testing::WithParamInterface<RightPress> {};
+
+TEST_P(RightPressTest, MovesTheFocusOnlyIntoAnEditField) {
+  QWidget* w = std::string(GetParam().widget) == "Entry3"
+                   ? c().PW_Group->Button(3)
+                   : form_->findChild<QWidget*>(GetParam().widget);
+  auto* from = form_->findChild<QLineEdit*>(GetParam().from);
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(from, nullptr);
+  from->setText("abc");
+  from->setFocus();
+  from->selectAll();
+  const Qt::FocusPolicy policy = w->focusPolicy();
+  const QPoint at = w->mapTo(form_.get(), w->rect().center());
+  QTest::mousePress(form_->windowHandle(), Qt::RightButton, {}, at);
+  QMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  menu->close();
+  QTest::mouseRelease(form_->windowHandle(), Qt::RightButton, {}, at);
+  EXPECT_EQ(QApplication::focusWidget(), GetParam().takes_focus ? w : from);
+  EXPECT_EQ(from->selectedText(), GetParam().takes_focus ? "" : "abc");
+  EXPECT_EQ(w->focusPolicy(), policy);
+  EXPECT_EQ(c().PW_Group->ItemIndex(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widgets, RightPressTest,
+    testing::Values(RightPress{"Bt_Generate", "Ed_Num", false},
+                    RightPress{"Bt_Copy", "Ed_Exclusion", false},
+                    RightPress{"Bt_Quit", "Ed_Num", false},
+                    RightPress{"CheckBox2", "Ed_Addition", false},
+                    RightPress{"Entry3", "Ed_Num", false},
+                    RightPress{"Ed_Num", "Ed_Exclusion", true},
+                    RightPress{"Ed_Addition", "Ed_Num", true},
+                    RightPress{"Ed_Exclusion", "Ed_Num", true},
+                    RightPress{"Ed_Freq", "Ed_Num", true}),
+    [](const auto& info) { return std::string(info.param.widget); });
+
+// The left button still moves the focus onto what it clicks.
+TEST_F(FormLayoutTest, LeftClickStillFocusesTheControl) {
+  for (QWidget* w : std::initializer_list<QWidget*>{c().CheckBox4, c().PW_Group->Button(2),
+                                                    c().Ed_Freq}) {
+    c().Ed_Num->setFocus();
+    // Near the left edge: on the box or button of a check box or entry.
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
+                      w->mapTo(form_.get(), QPoint(6, w->height() / 2)));
+    EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
+  }
+  EXPECT_TRUE(c().CheckBox4->isChecked());
+  EXPECT_EQ(c().PW_Group->ItemIndex(), 2);
+}
+
 TEST_F(FormLayoutTest, ContextMenuKeyOpensAtTheOwnersCorner) {
   c().CheckBox5->setFocus();
   QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
