@@ -32,6 +32,7 @@ struct Place {
   const char* parent;
   QRect rect;
   const char* caption;  // nullptr: none to check
+  Qt::Alignment align{};  // of a label's caption
 };
 
 void PrintTo(const Place& p, std::ostream* os) { *os << p.name; }
@@ -52,15 +53,19 @@ TEST_P(PlaceTest, ControlStandsWhereTheFormPutsIt) {
   EXPECT_EQ(w->parentWidget()->objectName(), GetParam().parent);
   EXPECT_EQ(w->geometry(), GetParam().rect);
   if (GetParam().caption) EXPECT_EQ(CaptionOf(w), QString::fromUtf8(GetParam().caption));
+  if (auto* label = qobject_cast<QLabel*>(w)) EXPECT_EQ(label->alignment(), GetParam().align);
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(w->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, PlaceTest,
-    testing::Values(Place{"Label1", "TForm1", {248, 56, 72, 16}, "文字数(&Q)"},
-                    Place{"Label2", "TForm1", {0, 24, 120, 16}, "外したい文字(&E)"},
-                    Place{"Label4", "TForm1", {0, 0, 120, 22}, "追加文字 (&A)"},
+    testing::Values(Place{"Label1", "TForm1", {248, 56, 72, 16}, "文字数(&Q)",
+                          Qt::AlignLeft | Qt::AlignTop},
+                    Place{"Label2", "TForm1", {0, 24, 120, 16}, "外したい文字(&E)",
+                          Qt::AlignLeft | Qt::AlignTop},
+                    Place{"Label4", "TForm1", {0, 0, 120, 22}, "追加文字 (&A)",
+                          Qt::AlignRight | Qt::AlignTop},
                     Place{"GroupBox1", "TForm1", {0, 48, 233, 97}, "使用する文字"},
                     Place{"CheckBox1", "GroupBox1", {8, 24, 120, 17}, "英大文字 (&U)"},
                     Place{"CheckBox2", "GroupBox1", {8, 48, 120, 17}, "英小文字 (&L)"},
@@ -75,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Place{"Bt_Copy", "TForm1", {320, 80, 80, 47}, "コピー(&C)"},
                     Place{"Ed_Addition", "TForm1", {128, 0, 216, 24}, ""},
                     Place{"Panel1", "TForm1", {346, 0, 57, 24}, nullptr},
-                    Place{"Label5", "Panel1", {1, 8, 16, 16}, "×"},
+                    Place{"Label5", "Panel1", {1, 8, 16, 16}, "×", Qt::AlignLeft | Qt::AlignTop},
                     Place{"Ed_Freq", "Panel1", {15, 0, 26, 24}, "2"},
                     Place{"UpDown2", "Panel1", {41, 0, 13, 24}, nullptr},
                     Place{"PW_Group", "TForm1", {0, 152, 400, 176}, "生成した認証用文字列 (&P)"},
