@@ -19,4 +19,9 @@ std::string SpaceFreePool(std::string_view pool) {
   return out;
 }
 
+bool EnoughNonSpaces(std::string_view pool) {
+  return pool.size() - static_cast<std::size_t>(std::count(pool.begin(), pool.end(), ' ')) >=
+         kMinSpaceFreeBytes;
+}
+
 }  // namespace quorvane

@@ -32,13 +32,17 @@ std::string ShuffleBuffer(std::string_view pool);
 /// The pool without its spaces.
 std::string SpaceFreePool(std::string_view pool);
 
+/// True when pool holds at least kMinSpaceFreeBytes bytes other than spaces,
+/// the fewest FixEdgeSpaces works with.
+bool EnoughNonSpaces(std::string_view pool);
+
 /// candidate with a space at either end replaced from a shuffled double copy
 /// of the space-free pool (position 0 for the first byte, 1 for the last);
 /// empty when the space-free pool is shorter than kMinSpaceFreeBytes.
 template <class Draw>
 std::string FixEdgeSpaces(std::string candidate, std::string_view pool, Draw& draw) {
+  if (!EnoughNonSpaces(pool)) return std::string();
   const std::string space_free = SpaceFreePool(pool);
-  if (space_free.size() < kMinSpaceFreeBytes) return std::string();
   std::string replacement = space_free + space_free;
   ShufflePasses(replacement.data(), static_cast<uint32_t>(replacement.size()), draw);
   if (!candidate.empty() && candidate.front() == ' ') candidate.front() = replacement[0];

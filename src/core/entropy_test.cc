@@ -1,0 +1,113 @@
+#include "core/entropy.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "core/pool.h"
+
+namespace quorvane {
+namespace {
+
+constexpr double kTight = 1e-9;
+
+TEST(Entropy, StartUpPoolByHand) {
+  const std::string pool = BuildBasePool({true, true, true, false, false, false});
+  // 2048 = 28 * 72 + 32: the 26 capitals and a-f stand in 29 positions, g-z
+  // in 28, each digit (twice in the pool, both past byte 32) in 56.
+  const std::array<uint32_t, 256> counts = PositionCounts(pool);
+  EXPECT_EQ(counts['A'], 29u);
+  EXPECT_EQ(counts['f'], 29u);
+  EXPECT_EQ(counts['g'], 28u);
+  EXPECT_EQ(counts['0'], 56u);
+  const double shannon =
+      11 - (32 * 29 * std::log2(29.0) + 20 * 28 * std::log2(28.0) + 10 * 56 * std::log2(56.0)) / 2048;
+  const double min = std::log2(2048.0 / 56);
+  EXPECT_NEAR(shannon, 5.896267638582567, kTight);
+
+  const PasswordStrength s = StrengthOf(pool, 8);
+  EXPECT_EQ(s.pool_bytes, 72u);
+  EXPECT_EQ(s.distinct, 62);
+  EXPECT_FALSE(s.has_spaces);
+  EXPECT_NEAR(s.inner.shannon, shannon, kTight);
+  EXPECT_NEAR(s.inner.min, min, kTight);
+  EXPECT_NEAR(s.independent.shannon, 8 * shannon, kTight);
+  EXPECT_NEAR(s.independent.min, 8 * min, kTight);
+  // Without replacement: a little less Shannon entropy. The likeliest sample
+  // is then eight different digits: 56^8 / (2048 * 2047 * ... * 2041).
+  EXPECT_LT(s.drawn.shannon, s.drawn_independent.shannon);
+  EXPECT_GT(s.drawn.shannon, s.drawn_independent.shannon - 0.01);
+  double falling = 0;
+  for (int i = 0; i < 8; ++i) falling += std::log2(2048.0 - i);
+  EXPECT_NEAR(s.drawn.min, falling - 8 * std::log2(56.0), kTight);
+}
+
+TEST(Entropy, EdgesOfAPoolWithSpacesByHand) {
+  // Symbol set 3 twice: 20 bytes, 2048 = 102 * 20 + 8. The space and the
+  // next six characters stand in 205 positions, "~" and "|" in 204; an edge
+  // space becomes one of the nine others, each 2 of the 18 non-spaces.
+  const PasswordStrength s = StrengthOf(std::string(kSigns3) + std::string(kSigns3), 1);
+  EXPECT_TRUE(s.has_spaces);
+  EXPECT_EQ(s.distinct, 10);
+  std::vector<double> q(7, (205 + 205.0 / 9) / 2048);
+  q.push_back((204 + 205.0 / 9) / 2048);
+  q.push_back((204 + 205.0 / 9) / 2048);
+  double shannon = 0;
+  for (double x : q) shannon -= x * std::log2(x);
+  EXPECT_NEAR(s.edge.shannon, shannon, kTight);
+  EXPECT_NEAR(s.edge.min, -std::log2(q[0]), kTight);
+  // A one-letter password is nothing but an edge.
+  EXPECT_NEAR(s.independent.shannon, shannon, kTight);
+}
+
+// Every order of the labelled items equally likely; the first n make the sample.
+EntropyBits BruteForce(const std::vector<uint32_t>& counts, int n) {
+  std::vector<int> items;
+  for (std::size_t c = 0; c < counts.size(); ++c) items.insert(items.end(), counts[c], static_cast<int>(c));
+  std::vector<int> order(items.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::map<std::vector<int>, double> p;
+  double orders = 0;
+  do {
+    std::vector<int> sample;
+    for (int i = 0; i < n; ++i) sample.push_back(items[static_cast<std::size_t>(order[i])]);
+    p[sample] += 1;
+    orders += 1;
+  } while (std::next_permutation(order.begin(), order.end()));
+  EntropyBits e;
+  double top = 0;
+  for (const auto& [sample, k] : p) {
+    e.shannon -= k / orders * std::log2(k / orders);
+    top = std::max(top, k / orders);
+  }
+  e.min = -std::log2(top);
+  return e;
+}
+
+TEST(Entropy, DrawsWithoutReplacementMatchEnumeration) {
+  struct Case {
+    std::vector<uint32_t> counts;
+    int n;
+  };
+  const Case cases[] = {
+      {{3, 2, 1}, 1}, {{3, 2, 1}, 2}, {{3, 2, 1}, 4}, {{3, 2, 1}, 6},
+      {{5, 1, 1, 1}, 2}, {{5, 1, 1, 1}, 5}, {{2, 2, 2, 0, 2}, 3},
+  };
+  for (const Case& c : cases) {
+    const EntropyBits want = BruteForce(c.counts, c.n);
+    const EntropyBits got = DrawsWithoutReplacement(c.counts, c.n);
+    EXPECT_NEAR(got.shannon, want.shannon, kTight) << "n=" << c.n;
+    EXPECT_NEAR(got.min, want.min, kTight) << "n=" << c.n;
+  }
+  // One draw is the same either way.
+  const std::vector<uint32_t> counts = {3, 2, 1};
+  EXPECT_NEAR(OneDraw(counts).shannon, DrawsWithoutReplacement(counts, 1).shannon, kTight);
+}
+
+}  // namespace
+}  // namespace quorvane
