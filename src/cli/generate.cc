@@ -1,0 +1,108 @@
+#include "cli/generate.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <thread>
+#include <vector>
+
+#include "cli/draw.h"
+#include "core/synthesis.h"
+
+namespace quorvane::cli {
+namespace {
+
+// One thread's passwords for [begin, end), as lines, into chunk.
+template <class Draw>
+void MakeChunk(const std::string& pool, int letters, int64_t begin, int64_t end, Draw& draw,
+               std::string& chunk) {
+  std::string password;
+  for (int64_t i = begin; i < end; ++i) {
+    // The pool has passed every check, so every password is made.
+    MakePassword(pool, password, [letters] { return letters; }, draw);
+    chunk += password;
+    chunk += '\n';
+  }
+  explicit_bzero(password.data(), password.size());
+}
+
+void Wipe(std::string& s) {
+  explicit_bzero(s.data(), s.size());
+  s.clear();
+}
+
+}  // namespace
+
+int ThreadsFor(int64_t count) {
+  const int64_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const int64_t chunks = (count + kChunk - 1) / kChunk;
+  return static_cast<int>(std::clamp<int64_t>(chunks, 1, cores));
+}
+
+std::exception_ptr Generate(const std::string& pool, int letters, int64_t count, int threads,
+                            LineWriter& out) {
+  // Two sets of chunks: the threads fill one while the first thread writes
+  // the other. A round's chunks are written at the start of the next round,
+  // and every decision to stop is taken by all threads after the barrier.
+  const auto n = static_cast<std::size_t>(threads);
+  std::vector<std::string> chunks[2] = {std::vector<std::string>(n), std::vector<std::string>(n)};
+  std::vector<std::exception_ptr> failures(n);
+  std::atomic<bool> stop{false};
+  const int64_t per_round = int64_t{kChunk} * threads;
+  // Taken once per round while every thread waits, so all see the same.
+  bool done = false;
+  int64_t completed_begin = 0;
+  auto decide = [&]() noexcept {
+    done = stop || completed_begin >= count;
+    completed_begin += per_round;
+  };
+  std::barrier sync(threads, decide);
+
+  auto run = [&](std::size_t t, auto& draw) {
+    for (int64_t round = 0;; ++round) {
+      const int64_t begin = round * per_round;
+      if (t == 0 && round > 0) {
+        for (std::string& chunk : chunks[(round - 1) % 2]) {
+          if (!stop && !out.Write(chunk)) stop = true;
+          Wipe(chunk);
+        }
+      }
+      if (!stop && begin < count && !failures[t]) {
+        const int64_t from = begin + static_cast<int64_t>(t) * kChunk;
+        try {
+          MakeChunk(pool, letters, std::min(from, count), std::min(from + kChunk, count), draw,
+                    chunks[round % 2][t]);
+        } catch (...) {
+          failures[t] = std::current_exception();
+          stop = true;
+        }
+      }
+      sync.arrive_and_wait();
+      if (done) {
+        if (t == 0) {
+          for (auto& set : chunks) for (std::string& chunk : set) Wipe(chunk);
+        }
+        return;
+      }
+    }
+  };
+
+  std::vector<std::jthread> workers;
+  for (std::size_t t = 1; t < n; ++t) {
+    workers.emplace_back([&run, t] {
+      OwnStreamDraw draw;
+      run(t, draw);
+    });
+  }
+  SystemDraw draw;
+  run(0, draw);
+  workers.clear();  // joins
+  for (const std::exception_ptr& f : failures) {
+    if (f) return f;
+  }
+  return nullptr;
+}
+
+}  // namespace quorvane::cli

@@ -1,0 +1,27 @@
+// Making many passwords from one final pool, on one or more threads.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "cli/output.h"
+
+namespace quorvane::cli {
+
+/// Passwords a thread makes between two writes.
+inline constexpr int kChunk = 256;
+
+/// How many threads are worth starting for count passwords.
+int ThreadsFor(int64_t count);
+
+/// Writes count passwords of length letters (1..128), made from pool (a
+/// final pool that passed every check), one per line, to out, in the order
+/// of their chunks. threads > 1 makes them in rounds of one chunk per
+/// thread, each thread with its own bit stream; the first thread's lines
+/// come first in each round. Stops at the first write error (out tells) or
+/// random-source failure (returned, nothing of its round written).
+std::exception_ptr Generate(const std::string& pool, int letters, int64_t count, int threads,
+                            LineWriter& out);
+
+}  // namespace quorvane::cli

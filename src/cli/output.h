@@ -1,0 +1,37 @@
+// Whole lines to a file descriptor: a line is written entirely or not at all.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace quorvane::cli {
+
+/// Writes text made of whole lines (each ending in "\n") to fd. Each write()
+/// carries whole lines only and at most PIPE_BUF bytes, which a pipe takes
+/// atomically; a short write is resumed. After an error nothing more is
+/// written, and a line cut by it is taken back from a regular file.
+class LineWriter {
+ public:
+  explicit LineWriter(int fd) : fd_(fd) {}
+
+  /// Writes lines; false once an error has stopped the writer.
+  bool Write(std::string_view lines);
+
+  /// Lines written in full so far.
+  uint64_t lines_written() const { return lines_; }
+  /// The errno that stopped the writer, 0 while none has.
+  int error() const { return error_; }
+  /// True when the error left part of a line behind that could not be taken back.
+  bool cut_line() const { return cut_line_; }
+
+ private:
+  bool WriteAll(std::string_view piece);
+  void TakeBack(std::size_t bytes);
+
+  int fd_;
+  uint64_t lines_ = 0;
+  int error_ = 0;
+  bool cut_line_ = false;
+};
+
+}  // namespace quorvane::cli

@@ -1,0 +1,82 @@
+#include "cli/output.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace quorvane::cli {
+namespace {
+
+std::string Lines(int n, char c) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += std::string(8, c) + "\n";
+  return s;
+}
+
+TEST(LineWriter, WritesEverythingInWholeLines) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  LineWriter w(fds[1]);
+  // 500 lines of 9 bytes: more than PIPE_BUF, less than the pipe holds.
+  const std::string text = Lines(500, 'a');
+  EXPECT_TRUE(w.Write(text));
+  close(fds[1]);
+  std::string got(text.size() + 1, '\0');
+  std::size_t have = 0;
+  for (ssize_t n; (n = read(fds[0], got.data() + have, got.size() - have)) > 0;) have += n;
+  close(fds[0]);
+  EXPECT_EQ(got.substr(0, have), text);
+  EXPECT_EQ(w.lines_written(), 500u);
+}
+
+TEST(LineWriter, StopsAtAClosedPipe) {
+  std::signal(SIGPIPE, SIG_IGN);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);
+  LineWriter w(fds[1]);
+  EXPECT_FALSE(w.Write(Lines(3, 'a')));
+  EXPECT_EQ(w.error(), EPIPE);
+  EXPECT_EQ(w.lines_written(), 0u);
+  EXPECT_FALSE(w.Write(Lines(1, 'b')));  // stays stopped
+  close(fds[1]);
+}
+
+// A file that may grow to 100 bytes only: the kernel takes 100 of 180 bytes
+// (11 lines and one byte of the 12th), then refuses with EFBIG. The cut byte
+// is taken back, so the file ends with the 11th whole line.
+TEST(LineWriter, TakesACutLineBackFromAFile) {
+  char path[] = "/tmp/quorvane_cli_outputXXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    LineWriter w(fd);
+    const bool ok = w.Write(Lines(20, 'z'));
+    _exit(!ok && w.error() == EFBIG && w.lines_written() == 11 && !w.cut_line() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(fd);
+  std::ifstream in(path);
+  std::stringstream got;
+  got << in.rdbuf();
+  std::remove(path);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(got.str(), Lines(11, 'z'));
+}
+
+}  // namespace
+}  // namespace quorvane::cli
