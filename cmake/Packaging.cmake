@@ -14,6 +14,9 @@ install(FILES ${_data}/${QUORVANE_APP_ID}.metainfo.xml
 # hicolor/<size>x<size>/apps/<id>.png and hicolor/scalable/apps/<id>.svg, made by render.py.
 install(DIRECTORY ${_data}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${_data}/man/quorvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The command-line generator, without Qt.
+install(TARGETS quorvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${_data}/man/quorvane-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvane)
@@ -25,6 +28,9 @@ you tick (capitals, small letters, digits and three symbol sets), with extra
 characters at a chosen frequency, excluded characters and a length from 1 to
 128. The selected password is copied to the clipboard. No files, no settings,
 no network.")
+string(APPEND CPACK_PACKAGE_DESCRIPTION "
+quorvane-cli prints the same passwords on standard output, for scripts and
+terminals, and states their entropy exactly.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
