@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "cli/draw.h"
+#include "core/error.h"
+#include "core/messages.h"
 #include "core/synthesis.h"
 
 namespace quorvane::cli {
@@ -21,7 +23,9 @@ void MakeChunk(const std::string& pool, int letters, int64_t begin, int64_t end,
   std::string password;
   for (int64_t i = begin; i < end; ++i) {
     // The pool has passed every check, so every password is made.
-    MakePassword(pool, password, [letters] { return letters; }, draw);
+    if (!MakePassword(pool, password, [letters] { return letters; }, draw)) {
+      throw AppError(messages::TooManySpaces());
+    }
     chunk += password;
     chunk += '\n';
   }
