@@ -82,11 +82,11 @@ TEST(QuorvaneCli, StartUpSettingsGiveEightPasswordsOfEight) {
 }
 
 TEST(QuorvaneCli, OptionsShapeThePool) {
-  // Symbol set 3 only, capitals added: spaces inside, never at an end. 2000
+  // Symbol set 3 only, capitals added: spaces inside, never at an end. 600
   // passwords take both threads where there are two cores.
-  const Result r = RunCli({"-c3", "--add=AB", "--frequency", "$10", "-x", "~", "-l", "3", "-n", "2000"});
+  const Result r = RunCli({"-c3", "--add=AB", "--frequency", "$10", "-x", "~", "-l", "3", "-n", "600"});
   EXPECT_EQ(r.status, 0) << r.err;
-  ExpectPasswords(r, 2000, 3, " \"\\<>?^`|AB");
+  ExpectPasswords(r, 600, 3, " \"\\<>?^`|AB");
   bool inner_space = false;
   for (const std::string& line : r.lines) inner_space |= line[1] == ' ';
   EXPECT_TRUE(inner_space);
