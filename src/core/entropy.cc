@@ -23,7 +23,7 @@ EntropyBits OfDistribution(const std::array<double, 256>& p) {
     e.shannon -= x * std::log2(x);
     top = std::max(top, x);
   }
-  e.min = -std::log2(top);
+  e.min = std::log2(1 / top);
   return e;
 }
 
@@ -53,7 +53,7 @@ EntropyBits OneDraw(std::span<const uint32_t> counts) {
   for (const uint32_t m : counts) {
     if (m > 0) e.shannon -= m / total * std::log2(m / total);
   }
-  e.min = -std::log2(top / total);
+  e.min = std::log2(total / top);
   return e;
 }
 
