@@ -1,12 +1,9 @@
 #include "cli/generate.h"
+#include "cli/test_pipe.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/final_pool.h"
@@ -44,15 +41,11 @@ TEST(Generate, MakesExactlyTheCountOnAnyNumberOfThreads) {
 
 // A write error stops every thread (no thread left waiting for the others).
 TEST(Generate, AWriteErrorStopsAllThreads) {
-  std::signal(SIGPIPE, SIG_IGN);
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  close(fds[0]);
-  LineWriter out(fds[1]);
+  ClosedPipe pipe;
+  LineWriter out(pipe.fd());
   EXPECT_EQ(Generate(MakeFinalPool({}).pool, 8, 100 * kChunk, 3, out), nullptr);
   EXPECT_EQ(out.error(), EPIPE);
   EXPECT_EQ(out.lines_written(), 0u);
-  close(fds[1]);
 }
 
 }  // namespace

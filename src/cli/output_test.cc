@@ -1,4 +1,5 @@
 #include "cli/output.h"
+#include "cli/test_pipe.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -38,16 +39,12 @@ TEST(LineWriter, WritesEverythingInWholeLines) {
 }
 
 TEST(LineWriter, StopsAtAClosedPipe) {
-  std::signal(SIGPIPE, SIG_IGN);
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  close(fds[0]);
-  LineWriter w(fds[1]);
+  ClosedPipe pipe;
+  LineWriter w(pipe.fd());
   EXPECT_FALSE(w.Write(Lines(3, 'a')));
   EXPECT_EQ(w.error(), EPIPE);
   EXPECT_EQ(w.lines_written(), 0u);
   EXPECT_FALSE(w.Write(Lines(1, 'b')));  // stays stopped
-  close(fds[1]);
 }
 
 // A file that may grow to 100 bytes only: the kernel takes 100 of 180 bytes
