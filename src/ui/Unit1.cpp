@@ -46,6 +46,14 @@ const std::map<std::string, void (TForm1::*)(QObject*)>& NamedCommands() {
 
 int TagOf(const QObject* sender) { return sender ? sender->property("Tag").toInt() : 0; }
 
+// Generate commands run inside a running one when its message pump meets
+// them. At most this many run inside one command started from the message
+// loop; further requests met there are dropped, so no stream of presses can
+// exhaust the stack or keep the outer command (and a quit after it) waiting.
+constexpr int kNestedGenerateLimit = 8;
+int generate_depth = 0;   // generate commands under way
+int nested_generates = 0;  // run inside the outermost one so far
+
 }  // namespace
 
 TForm1::TForm1(const std::vector<std::string>& args, QWidget* parent)
@@ -306,6 +314,13 @@ void TForm1::MakePassword(const std::string& pool, std::string& output) {
 }
 
 void TForm1::Bt_GenerateClick(QObject*) {
+  if (generate_depth > 0 && nested_generates++ >= kNestedGenerateLimit) return;
+  struct Depth {
+    Depth() { ++generate_depth; }
+    ~Depth() {
+      if (--generate_depth == 0) nested_generates = 0;
+    }
+  } depth;
   std::string pool;
   if (!MakeFinalPool(pool)) return;
   std::string batch;

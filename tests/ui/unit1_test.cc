@@ -6,7 +6,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -300,6 +302,50 @@ TEST_F(Unit1Test, NestedGenerateRunsToItsEndAndTheOuterFinishesLast) {
   EXPECT_EQ(inner[0].size(), 5u);
   EXPECT_EQ(c().PW_Group->Items().at(0).size(), 5u);  // the outer read the count after the inner
   EXPECT_NE(c().PW_Group->Items(), inner);
+  EXPECT_EQ(c().PW_Group->ItemIndex(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Presses Enter through the window system at every pump, as a key held at a
+// repeat rate faster than a batch (or an input tool) would; press number
+// quit_at is Ctrl+Q instead. A press that starts a generate command returns
+// only when that command has ended, so the presses under way tell how deeply
+// the commands nest.
+struct EnterFlood {
+  QWindow* window;
+  int total;
+  int quit_at;
+  int sent = 0;
+  int depth = 0;
+  int deepest = 0;
+
+  void Press() {
+    if (sent == total) return;
+    const bool quit = ++sent == quit_at;
+    QTimer::singleShot(0, [this] { Press(); });  // the next press, at the next pump
+    deepest = std::max(deepest, ++depth);
+    ::qt_handleKeyEvent(window, QEvent::KeyPress, quit ? Qt::Key_Q : Qt::Key_Return,
+                        quit ? Qt::ControlModifier : Qt::NoModifier, QString(), !quit);
+    --depth;
+  }
+};
+
+TEST_F(Unit1Test, AFloodOfGenerateCommandsNestsBoundedlyAndCtrlQStillQuits) {
+  EnterFlood flood{form_->windowHandle(), 400, 20};
+  QTimer::singleShot(0, [&] { flood.Press(); });
+  QTimer::singleShot(120000, [] { QApplication::exit(99); });  // a safety net, not a measure
+  EXPECT_EQ(QApplication::exec(), 0);
+  // The outermost command, the eight run inside it, and one more press that is dropped.
+  EXPECT_LE(flood.deepest, 10);
+  EXPECT_LT(flood.sent, flood.total);  // the quit did not wait for the stream to end
+  flood.total = flood.sent;
+  QApplication::processEvents();
+  const auto items = c().PW_Group->Items();
+  ASSERT_EQ(items.size(), 8u);
+  for (const std::string& password : items) EXPECT_EQ(password.size(), 8u);
   EXPECT_EQ(c().PW_Group->ItemIndex(), 0);
 }
 
