@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,9 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(got.has_value() && value == *got);
   } catch (const AppError& e) {
     FUZZ_CHECK(!got.has_value());
-    // what() stops at the first NUL byte of the text, if any.
-    const std::string message = "'" + text + suffix;
-    FUZZ_CHECK(std::strcmp(e.what(), message.c_str()) == 0);
+    FUZZ_CHECK(e.message() == "'" + text + suffix);
   }
   return 0;
 }

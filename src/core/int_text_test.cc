@@ -76,14 +76,17 @@ TEST(StrToIntTest, MessageQuotesTheOriginalBytes) {
       "' \x82\xCD\x90\xAE\x90\x94\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1";
   const struct {
     std::string text;
-  } cases[] = {{"12a"}, {""}, {"\x93\xF1\xFF x"}};  // kanji and an undefined byte stay as they are
+  } cases[] = {{"12a"},
+               {""},
+               {"\x93\xF1\xFF x"},  // kanji and an undefined byte stay as they are
+               {std::string("a\0" "b\0", 4)}};  // so do NUL bytes
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     try {
       StrToInt(c.text);
       FAIL() << "no exception";
     } catch (const AppError& e) {
-      EXPECT_EQ(std::string(e.what()), "'" + c.text + suffix);
+      EXPECT_EQ(e.message(), "'" + c.text + suffix);
     }
   }
 }

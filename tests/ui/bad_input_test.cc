@@ -30,6 +30,7 @@ const QString kInputs[] = {
     "\t1\n2\r",
     QString(QChar(0x01)) + QChar(0x1F) + "5",
     QString(QChar(0x7F)) + "9",
+    QString("a") + QChar(0) + "1",
     QString(40, 'Z'),
     QStringLiteral("\\~&\"'<>|"),
 };
@@ -95,8 +96,10 @@ TEST_P(BadInputTest, CommandsEndInTheirResultOrTheirMessage) {
     ASSERT_EQ(after.size(), 8u);
     if (numeric && !value) {
       ASSERT_EQ(boxes.size(), 1u);
-      // A character code page 932 cannot hold shows as the geta mark.
-      const QString shown = quorvane::ui::FromCp932(quorvane::ui::ToCp932(text));
+      // A character code page 932 cannot hold shows as the geta mark, and a
+      // NUL as the symbol for null: the message holds the whole text.
+      const QString shown = quorvane::ui::FromCp932(quorvane::ui::ToCp932(text))
+                                .replace(QChar(0), QChar(0x2400));
       EXPECT_EQ(boxes[0].text, "'" + shown + QStringLiteral("' は整数ではありません."));
       EXPECT_EQ(after, before);
       EXPECT_EQ(field->text(), text);

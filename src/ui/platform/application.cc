@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <cstdio>
+
 #include "core/command_line.h"
 #include "core/cp932.h"
 
@@ -55,12 +57,12 @@ void Terminate() {
                             Qt::QueuedConnection);
 }
 
-void MessageBox(QWidget* owner, const std::string& text_cp932, const QString& title,
-                BoxIcon icon) {
+namespace {
+
+void ShowBox(QWidget* owner, const QString& text, const QString& title, BoxIcon icon) {
   static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::Information, QMessageBox::Warning,
                                                  QMessageBox::Critical};
-  QMessageBox box(kIcons[static_cast<int>(icon)], title, FromCp932(text_cp932), QMessageBox::Ok,
-                  owner);
+  QMessageBox box(kIcons[static_cast<int>(icon)], title, text, QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   // Activation and focus go back where they were once the box is closed.
@@ -71,10 +73,42 @@ void MessageBox(QWidget* owner, const std::string& text_cp932, const QString& ti
   if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void ShowErrorReport(QWidget* owner, const std::exception& error) {
-  std::string text = error.what();
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-  MessageBox(owner, text, QString::fromLatin1(kAppTitle), BoxIcon::Critical);
+// Code-page-932 text for when its converter is missing: the ASCII bytes
+// stay, every other byte shows as U+FFFD.
+QString AsciiOf(std::string_view cp932) {
+  QString text;
+  text.reserve(static_cast<qsizetype>(cp932.size()));
+  for (const char c : cp932) {
+    text += static_cast<unsigned char>(c) < 0x80 ? QChar(c) : QChar(QChar::ReplacementCharacter);
+  }
+  return text;
+}
+
+}  // namespace
+
+void MessageBox(QWidget* owner, const std::string& text_cp932, const QString& title,
+                BoxIcon icon) {
+  ShowBox(owner, FromCp932(text_cp932), title, icon);
+}
+
+void ShowErrorReport(QWidget* owner, std::string_view message) noexcept {
+  try {
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+    QString shown;
+    try {
+      shown = FromCp932(text);
+    } catch (const std::exception&) {
+      shown = AsciiOf(text);
+    }
+    shown.replace(QChar(0), QChar(0x2400));  // a NUL byte shows as the symbol for null
+    ShowBox(owner, shown, QString::fromLatin1(kAppTitle), BoxIcon::Critical);
+  } catch (...) {
+    // No box could be shown: the message goes to stderr as its bytes stand.
+    std::fprintf(stderr, "%s: ", kAppTitle);
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fputc('\n', stderr);
+  }
 }
 
 }  // namespace quorvane::ui

@@ -7,7 +7,10 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/error.h"
 
 class QWidget;
 
@@ -50,9 +53,11 @@ enum class BoxIcon { Information, Warning, Critical };
 /// A modal box over every window of the program with one OK button.
 void MessageBox(QWidget* owner, const std::string& text_cp932, const QString& title, BoxIcon icon);
 
-/// The default error report: the message (with "." appended when its last
-/// byte sorts after ".") in a stop box titled with the application title.
-void ShowErrorReport(QWidget* owner, const std::exception& error);
+/// The default error report: the message (code page 932, with "." appended
+/// when its last byte sorts after ".") in a stop box titled with the
+/// application title. Never throws: without the code-page converter the
+/// message shows its ASCII bytes; with no box at all it goes to stderr.
+void ShowErrorReport(QWidget* owner, std::string_view message) noexcept;
 
 /// Runs a handler and routes whatever it throws to the default error report,
 /// so no exception crosses the event loop.
@@ -60,10 +65,12 @@ template <class F>
 void RunHandler(QWidget* owner, F&& handler) noexcept {
   try {
     handler();
+  } catch (const AppError& error) {
+    ShowErrorReport(owner, error.message());
   } catch (const std::exception& error) {
-    ShowErrorReport(owner, error);
+    ShowErrorReport(owner, error.what());
   } catch (...) {
-    ShowErrorReport(owner, std::runtime_error("Unknown error"));
+    ShowErrorReport(owner, "Unknown error");
   }
 }
 
