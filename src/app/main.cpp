@@ -1,7 +1,18 @@
+#include <cstdio>
+
+#include "core/cp932.h"
 #include "ui/Unit1.h"
 #include "ui/platform/application.h"
 
 int main(int argc, char** argv) {
+  // Every text of the program passes through this converter, the command
+  // line first: without it there is nothing to show.
+  if (!quorvane::Cp932ConverterAvailable()) {
+    std::fputs("quorvane: cannot start: iconv has no converter between CP932 and UTF-8 "
+               "(the glibc gconv modules are incomplete)\n",
+               stderr);
+    return 1;
+  }
   quorvane::ui::Application app(argc, argv);
   TForm1 form(app.Arguments());
   form.show();

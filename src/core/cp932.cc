@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <utility>
 
 namespace quorvane {
 namespace {
@@ -106,6 +107,15 @@ std::string FilterInputChars(std::string_view text) {
     }
   }
   return kept;
+}
+
+bool Cp932ConverterAvailable() {
+  for (const auto& [to, from] : {std::pair{"CP932", "UTF-8"}, std::pair{"UTF-8", "CP932"}}) {
+    const iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(cd);
+  }
+  return true;
 }
 
 std::string Cp932FromUtf8(std::string_view utf8) {

@@ -19,6 +19,9 @@ std::string FilterInputChars(std::string_view text);
 /// cannot hold becomes the geta mark U+3013 (two bytes 0x81 0xAC).
 std::string Cp932FromUtf8(std::string_view utf8);
 
+/// True when iconv can open its converters between code page 932 and UTF-8.
+bool Cp932ConverterAvailable();
+
 /// Code page 932 to UTF-8 through iconv; a byte that starts no valid
 /// character becomes U+FFFD.
 std::string Utf8FromCp932(std::string_view cp932);
