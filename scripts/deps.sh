@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
-  xvfb xauth xclip xdotool
+  xvfb xauth xclip xdotool libxcb1-dev
   dpkg-dev
   clang libclang-rt-14-dev valgrind
 )

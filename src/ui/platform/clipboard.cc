@@ -16,8 +16,10 @@ class SystemClipboard : public Clipboard {
     data->setText(text);
     data->setData(kPasswordHintMime, kPasswordHintValue);
     clipboard->setMimeData(data, QClipboard::Clipboard);
-    // The content is ours only if the system took it.
-    return clipboard->mimeData(QClipboard::Clipboard) == data || clipboard->ownsClipboard();
+    // Ask what the clipboard holds now: the window system may have ignored
+    // the take-over (on X11, one that carries an older timestamp than
+    // another program's), while ownsClipboard() only trusts Qt's own record.
+    return clipboard->mimeData(QClipboard::Clipboard) == data;
   }
 };
 

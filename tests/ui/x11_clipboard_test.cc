@@ -1,0 +1,91 @@
+// The copy command on a real X server: a take-over of the clipboard that the
+// server ignores is reported, not passed off as a copy.
+#include <xcb/xcb.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "form_fixture.h"
+
+namespace {
+
+// Another X client, standing for a program that copied just before us.
+class Rival {
+ public:
+  Rival() : c_(xcb_connect(nullptr, nullptr)) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    window_ = xcb_generate_id(c_);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &events);
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, 9, "CLIPBOARD"), nullptr);
+    clipboard_ = atom->atom;
+    std::free(atom);
+  }
+  ~Rival() { xcb_disconnect(c_); }
+
+  /// Takes the clipboard at a server time later than any event the program
+  /// has seen, the way a program that copies a moment earlier wins the race.
+  void TakeClipboard() {
+    const xcb_timestamp_t before = ServerTime();
+    while (ServerTime() == before) {
+    }
+    xcb_set_selection_owner(c_, window_, clipboard_, XCB_CURRENT_TIME);
+    ASSERT_TRUE(OwnsClipboard());
+  }
+
+  bool OwnsClipboard() {
+    xcb_get_selection_owner_reply_t* reply =
+        xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, clipboard_), nullptr);
+    const bool owns = reply && reply->owner == window_;
+    std::free(reply);
+    return owns;
+  }
+
+ private:
+  // The server's time, from the event of an empty property change.
+  xcb_timestamp_t ServerTime() {
+    xcb_change_property(c_, XCB_PROP_MODE_APPEND, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        0, nullptr);
+    xcb_flush(c_);
+    while (xcb_generic_event_t* event = xcb_wait_for_event(c_)) {
+      const bool property = (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY;
+      const xcb_timestamp_t time =
+          property ? reinterpret_cast<xcb_property_notify_event_t*>(event)->time : 0;
+      std::free(event);
+      if (property) return time;
+    }
+    ADD_FAILURE() << "the X connection broke";
+    return 0;
+  }
+
+  xcb_connection_t* c_;
+  xcb_window_t window_;
+  xcb_atom_t clipboard_;
+};
+
+using X11Copy = FormTest;
+
+TEST_F(X11Copy, ATakeOverTheServerIgnoresIsReportedAndALaterCopyGoesThrough) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  Run([&] { c().Bt_Generate->click(); });
+  Rival rival;
+  rival.TakeClipboard();
+  const auto boxes = Run([&] { c().Bt_Copy->click(); });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("クリップボードを開くことができません."));
+  EXPECT_TRUE(rival.OwnsClipboard());
+
+  // The program has seen newer events since (the box): its next take-over is not stale.
+  EXPECT_TRUE(Run([&] { c().Bt_Copy->click(); }).empty());
+  EXPECT_FALSE(rival.OwnsClipboard());
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c().PW_Group->Items().at(0));
+}
+
+}  // namespace
