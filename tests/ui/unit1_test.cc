@@ -231,9 +231,23 @@ void PrintTo(const QuitWay& w, std::ostream* os) { *os << w.name; }
 
 class QuitTest : public Unit1Test, public testing::WithParamInterface<QuitWay> {};
 
+// Ends the message loop with 99 unless something else ends it first; it
+// goes with the test, so it cannot end a later test's loop.
+class LoopGuard {
+ public:
+  explicit LoopGuard(int ms) {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [] { QApplication::exit(99); });
+    timer_.start(ms);
+  }
+
+ private:
+  QTimer timer_;
+};
+
 TEST_P(QuitTest, EndsTheLoopWithExitCodeZero) {
   QTimer::singleShot(0, [&] { GetParam().act(*form_); });
-  QTimer::singleShot(5000, [] { QApplication::exit(99); });
+  const LoopGuard guard(5000);
   EXPECT_EQ(QApplication::exec(), 0);
 }
 
@@ -336,7 +350,7 @@ struct EnterFlood {
 TEST_F(Unit1Test, AFloodOfGenerateCommandsNestsBoundedlyAndCtrlQStillQuits) {
   EnterFlood flood{form_->windowHandle(), 400, 20};
   QTimer::singleShot(0, [&] { flood.Press(); });
-  QTimer::singleShot(120000, [] { QApplication::exit(99); });  // a safety net, not a measure
+  const LoopGuard guard(120000);  // a safety net, not a measure
   EXPECT_EQ(QApplication::exec(), 0);
   // The outermost command, the eight run inside it, and one more press that is dropped.
   EXPECT_LE(flood.deepest, 10);
