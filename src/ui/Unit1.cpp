@@ -314,7 +314,10 @@ void TForm1::MakePassword(const std::string& pool, std::string& output) {
 }
 
 void TForm1::Bt_GenerateClick(QObject*) {
-  if (generate_depth > 0 && nested_generates++ >= kNestedGenerateLimit) return;
+  if (generate_depth > 0) {
+    if (nested_generates == kNestedGenerateLimit) return;
+    ++nested_generates;
+  }
   struct Depth {
     Depth() { ++generate_depth; }
     ~Depth() {
