@@ -2,15 +2,10 @@
 
 #include <QButtonGroup>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "ui/platform/application.h"
 
-RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 2, 8, 4);
-  layout->setSpacing(0);
-}
+RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {}
 
 void RadioGroup::SetItemsText(const std::string& text) {
   std::vector<std::string> items;
@@ -30,11 +25,11 @@ void RadioGroup::SetItems(const std::vector<std::string>& items) {
   }
   while (buttons_.size() < items.size()) {
     auto* button = new QRadioButton(this);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     group_->addButton(button, static_cast<int>(buttons_.size()));
-    layout()->addWidget(button);
     buttons_.push_back(button);
+    button->show();
   }
+  PlaceButtons();
   items_ = items;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     // A doubled ampersand shows one ampersand and makes no access key.
@@ -42,6 +37,28 @@ void RadioGroup::SetItems(const std::vector<std::string>& items) {
                                                                     QStringLiteral("&&")));
   }
   if (selected >= 0 && selected < static_cast<int>(buttons_.size())) SetItemIndex(selected);
+}
+
+void RadioGroup::PlaceButtons() {
+  if (buttons_.empty()) return;
+  // Equal heights whatever the face's line height; the odd pixels stay below.
+  const QRect inner = contentsRect().adjusted(8, 2, -8, -4);
+  const int height = inner.height() / static_cast<int>(buttons_.size());
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    buttons_[i]->setGeometry(inner.left(), inner.top() + static_cast<int>(i) * height,
+                             inner.width(), height);
+  }
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* event) {
+  QGroupBox::resizeEvent(event);
+  PlaceButtons();
+}
+
+void RadioGroup::changeEvent(QEvent* event) {
+  QGroupBox::changeEvent(event);
+  // The title's font sets where the inner area begins.
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) PlaceButtons();
 }
 
 int RadioGroup::ItemIndex() const { return group_->checkedId(); }

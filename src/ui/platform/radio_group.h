@@ -27,7 +27,13 @@ class RadioGroup : public QGroupBox {
   void SetItemIndex(int index);
   QRadioButton* Button(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
  private:
+  void PlaceButtons();
+
   std::vector<std::string> items_;
   std::vector<QRadioButton*> buttons_;
   QButtonGroup* group_;
