@@ -41,6 +41,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quorvane.example/")
 # dpkg-shlibdeps adds the Qt and C++ runtime libraries; the window's Japanese
 # font is no shared library, so it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-vlgothic")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -8,9 +8,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QToolTip>
 
 #include "form_fixture.h"
+#include "ui/platform/desktop.h"
 
 namespace {
 
@@ -126,7 +128,7 @@ TEST_F(FormLayoutTest, FontsAreFixedPitchJapaneseAtTheirPixelHeights) {
   for (QWidget* w : std::initializer_list<QWidget*>{c().Label1, c().CheckBox1, c().Bt_Generate,
                                                     c().Ed_Addition, c().PW_Group}) {
     const QFontInfo info(w->font());
-    EXPECT_EQ(info.family(), "IPAGothic") << w->objectName().toStdString();
+    EXPECT_EQ(info.family(), quorvane::ui::kFixedPitchFace) << w->objectName().toStdString();
     EXPECT_EQ(info.pixelSize(), 16) << w->objectName().toStdString();
     // Fixed pitch: every half-width character as wide as any other, a kanji twice as wide.
     const QFontMetrics metrics(w->font());
@@ -135,8 +137,36 @@ TEST_F(FormLayoutTest, FontsAreFixedPitchJapaneseAtTheirPixelHeights) {
   }
   EXPECT_EQ(c().Label1->font().family(), QStringLiteral("ＭＳ ゴシック"));
   EXPECT_EQ(c().Ed_Num->font().family(), "System");
-  EXPECT_EQ(QFontInfo(c().Ed_Num->font()).family(), "IPAGothic");
+  EXPECT_EQ(QFontInfo(c().Ed_Num->font()).family(), quorvane::ui::kFixedPitchFace);
   EXPECT_EQ(QFontInfo(c().Ed_Num->font()).pixelSize(), 19);
+}
+
+// Every caption shows whole in its control, its spaces and accelerator included.
+TEST_F(FormLayoutTest, CaptionsFitTheirControls) {
+  const auto shown = [](QString caption) { return caption.remove(QLatin1Char('&')); };
+  for (QLabel* label : {c().Label1, c().Label2, c().Label4, c().Label5}) {
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(shown(label->text())),
+              label->contentsRect().width())
+        << label->objectName().toStdString();
+  }
+  for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+           c().CheckBox1, c().CheckBox2, c().CheckBox3, c().CheckBox4, c().CheckBox5,
+           c().CheckBox6, c().Bt_Generate, c().Bt_Copy, c().Bt_Quit}) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const auto element = qobject_cast<QCheckBox*>(button) ? QStyle::SE_CheckBoxContents
+                                                          : QStyle::SE_PushButtonContents;
+    const QRect room = button->style()->subElementRect(element, &option, button);
+    EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(shown(button->text())),
+              room.width())
+        << button->objectName().toStdString();
+  }
+  for (QGroupBox* group : {c().GroupBox1, static_cast<QGroupBox*>(c().PW_Group)}) {
+    EXPECT_LE(QFontMetrics(group->font()).horizontalAdvance(shown(group->title())),
+              group->width())
+        << group->objectName().toStdString();
+  }
 }
 
 TEST_F(FormLayoutTest, ResultListIsOneColumnOfEqualEntries) {

@@ -1,6 +1,5 @@
 #include "ui/platform/application.h"
 
-#include <QFont>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
@@ -10,6 +9,7 @@
 
 #include "core/command_line.h"
 #include "core/cp932.h"
+#include "ui/platform/desktop.h"
 
 namespace quorvane::ui {
 QString FromCp932(const std::string& cp932) {
@@ -44,8 +44,8 @@ void InitApplication() {
   QApplication::setApplicationDisplayName(kAppTitle);
   QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
   // The window's fixed-pitch Japanese faces, where the system lacks them.
-  QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-  QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("IPAGothic"));
+  SubstituteFixedPitchFace(QStringLiteral("ＭＳ ゴシック"), QString::fromLatin1(kFixedPitchFace));
+  SubstituteFixedPitchFace(QStringLiteral("System"), QString::fromLatin1(kFixedPitchFace));
 }
 
 int Application::Run() { return app_.exec(); }

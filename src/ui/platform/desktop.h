@@ -1,0 +1,19 @@
+// How the program fits a Linux desktop: the faces that stand in for the
+// window's Windows fonts.
+#pragma once
+
+#include <QString>
+
+namespace quorvane::ui {
+
+/// The Japanese face that draws the window: fixed pitch, and every printable
+/// ASCII character in its ASCII shape (a backslash, not a yen sign).
+inline constexpr char kFixedPitchFace[] = "VL Gothic";
+
+/// The system's fixed-pitch family, as the font database resolves it.
+QString SystemFixedPitchFamily();
+/// Makes family stand for face, or where face is missing for the system's
+/// fixed-pitch family, so a missing face never falls back to a proportional one.
+void SubstituteFixedPitchFace(const QString& family, const QString& face);
+
+}  // namespace quorvane::ui
