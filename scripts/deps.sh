@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-vlgothic
+  fonts-vlgothic qt6-translations-l10n
   xvfb xauth xclip xdotool libxcb1-dev
   dpkg-dev
   clang libclang-rt-14-dev valgrind

@@ -1,5 +1,6 @@
 #include "ui/platform/application.h"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
@@ -46,6 +47,9 @@ void InitApplication() {
   // The window's fixed-pitch Japanese faces, where the system lacks them.
   SubstituteFixedPitchFace(QStringLiteral("ＭＳ ゴシック"), QString::fromLatin1(kFixedPitchFace));
   SubstituteFixedPitchFace(QStringLiteral("System"), QString::fromLatin1(kFixedPitchFace));
+  // Qt's own texts (the editing menu, the boxes' buttons) in the window's
+  // language whatever the locale; installed before any widget exists.
+  InstallQtTranslation(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 int Application::Run() { return app_.exec(); }

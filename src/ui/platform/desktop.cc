@@ -1,8 +1,10 @@
 #include "ui/platform/desktop.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QTranslator>
 
 namespace quorvane::ui {
 
@@ -15,6 +17,15 @@ QString SystemFixedPitchFamily() {
 void SubstituteFixedPitchFace(const QString& family, const QString& face) {
   QFont::removeSubstitutions(family);
   QFont::insertSubstitutions(family, {face, SystemFixedPitchFamily()});
+}
+
+bool InstallQtTranslation(const QString& dir) {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (!translator->load(QStringLiteral("qtbase_ja"), dir)) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
 }
 
 }  // namespace quorvane::ui

@@ -1,5 +1,5 @@
 // How the program fits a Linux desktop: the faces that stand in for the
-// window's Windows fonts.
+// window's Windows fonts, and Qt's own texts in Japanese.
 #pragma once
 
 #include <QString>
@@ -15,5 +15,8 @@ QString SystemFixedPitchFamily();
 /// Makes family stand for face, or where face is missing for the system's
 /// fixed-pitch family, so a missing face never falls back to a proportional one.
 void SubstituteFixedPitchFace(const QString& family, const QString& face);
+/// Installs Qt's own Japanese texts from dir; returns false, leaving Qt's
+/// English texts and saying nothing, when they are not there.
+bool InstallQtTranslation(const QString& dir);
 
 }  // namespace quorvane::ui
