@@ -50,6 +50,7 @@ void InitApplication() {
   // Qt's own texts (the editing menu, the boxes' buttons) in the window's
   // language whatever the locale; installed before any widget exists.
   InstallQtTranslation(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  InstallWindowAccessibility();
 }
 
 int Application::Run() { return app_.exec(); }

@@ -23,8 +23,8 @@ QString FromCp932(const std::string& cp932);
 /// Code-page-932 bytes of a QString.
 std::string ToCp932(const QString& text);
 
-/// Sets the application title, the substitutes for the window's faces and
-/// Qt's Japanese texts; call before any widget.
+/// Sets the application title, the substitutes for the window's faces, Qt's
+/// Japanese texts and the window's accessible role; call before any widget.
 void InitApplication();
 
 /// The application: takes the command line for the program alone (Qt sees

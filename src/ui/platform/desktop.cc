@@ -1,10 +1,13 @@
 #include "ui/platform/desktop.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QTranslator>
+#include <QWidget>
 
 namespace quorvane::ui {
 
@@ -27,5 +30,24 @@ bool InstallQtTranslation(const QString& dir) {
   }
   return QCoreApplication::installTranslator(translator);
 }
+
+namespace {
+
+// A window made straight from QWidget would be a plain client area ("filler"
+// on AT-SPI); it is the program's window, named by its title.
+QAccessibleInterface* WindowInterface(const QString& class_name, QObject* object) {
+  if (!object || !object->isWidgetType()) return nullptr;
+  const QMetaObject* meta = object->metaObject();
+  if (class_name != QLatin1String(meta->className()) ||
+      meta->superClass() != &QWidget::staticMetaObject) {
+    return nullptr;
+  }
+  auto* widget = static_cast<QWidget*>(object);
+  return widget->isWindow() ? new QAccessibleWidget(widget, QAccessible::Window) : nullptr;
+}
+
+}  // namespace
+
+void InstallWindowAccessibility() { QAccessible::installFactory(&WindowInterface); }
 
 }  // namespace quorvane::ui

@@ -1,5 +1,6 @@
 // How the program fits a Linux desktop: the faces that stand in for the
-// window's Windows fonts, and Qt's own texts in Japanese.
+// window's Windows fonts, Qt's own texts in Japanese, and the main window's
+// place in the accessibility tree.
 #pragma once
 
 #include <QString>
@@ -18,5 +19,8 @@ void SubstituteFixedPitchFace(const QString& family, const QString& face);
 /// Installs Qt's own Japanese texts from dir; returns false, leaving Qt's
 /// English texts and saying nothing, when they are not there.
 bool InstallQtTranslation(const QString& dir);
+/// Exposes each window of a class made straight from QWidget as a window
+/// (not a plain client area) to assistive technology.
+void InstallWindowAccessibility();
 
 }  // namespace quorvane::ui

@@ -35,6 +35,8 @@ void RadioGroup::SetItems(const std::vector<std::string>& items) {
     // A doubled ampersand shows one ampersand and makes no access key.
     buttons_[i]->setText(quorvane::ui::FromCp932(items_[i]).replace(QLatin1Char('&'),
                                                                     QStringLiteral("&&")));
+    // An empty entry shows only its button; a screen reader says it is blank.
+    buttons_[i]->setAccessibleName(items_[i].empty() ? QStringLiteral("空欄") : QString());
   }
   if (selected >= 0 && selected < static_cast<int>(buttons_.size())) SetItemIndex(selected);
 }

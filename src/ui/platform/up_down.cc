@@ -26,6 +26,11 @@ void UpDown::SetAssociate(QLineEdit* field) {
   if (field_) field_->removeEventFilter(this);
   field_ = field;
   if (field_) field_->installEventFilter(this);
+  // Screen readers name each arrow after the field it steps.
+  const QString field_name = field_ ? field_->accessibleName() : QString();
+  const QString prefix = field_name.isEmpty() ? QString() : field_name + QStringLiteral("を");
+  up_->setAccessibleName(prefix + QStringLiteral("増やす"));
+  down_->setAccessibleName(prefix + QStringLiteral("減らす"));
 }
 
 void UpDown::SetRange(int minimum, int maximum) {

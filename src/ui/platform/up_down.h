@@ -15,7 +15,8 @@ class UpDown : public QWidget {
  public:
   explicit UpDown(QWidget* parent = nullptr);
 
-  /// Binds the field whose number the arrows step.
+  /// Binds the field whose number the arrows step; the arrows take their
+  /// accessible names from the field's.
   void SetAssociate(QLineEdit* field);
   /// Sets the range; the position is brought into it.
   void SetRange(int minimum, int maximum);
