@@ -1,23 +1,6 @@
 # Installation layout and the Debian package (`cpack -G DEB` in the build dir).
 include(GNUInstallDirs)
 
-set(QUORVANE_APP_ID org.quorvane.Quorvane)
-set(_data ${PROJECT_SOURCE_DIR}/data)
-
-# Installed into /usr: the Qt libraries are found without a run path.
-set_property(TARGET quorvane PROPERTY INSTALL_RPATH "")
-install(TARGETS quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${_data}/${QUORVANE_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${_data}/${QUORVANE_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-# hicolor/<size>x<size>/apps/<id>.png and hicolor/scalable/apps/<id>.svg, made by render.py.
-install(DIRECTORY ${_data}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-install(FILES ${_data}/man/quorvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# The command-line generator, without Qt.
-install(TARGETS quorvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${_data}/man/quorvane-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_VENDOR "Quorvane developers")
@@ -43,4 +26,32 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quorvane.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-vlgothic, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+set(_data ${PROJECT_SOURCE_DIR}/data)
+set(_out ${PROJECT_BINARY_DIR}/data)
+
+# Installed into /usr: the Qt libraries are found without a run path.
+set_property(TARGET quorvane PROPERTY INSTALL_RPATH "")
+install(TARGETS quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Desktop entry and AppStream metadata, named and filled in with the application id.
+configure_file(${_data}/quorvane.desktop.in ${_out}/${QUORVANE_APP_ID}.desktop @ONLY)
+configure_file(${_data}/quorvane.metainfo.xml.in ${_out}/${QUORVANE_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${_out}/${QUORVANE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${_out}/${QUORVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The icons drawn by data/icons/render.py, renamed to the application id.
+foreach(_png IN LISTS QUORVANE_ICON_PNGS)
+  get_filename_component(_dir ${_png} DIRECTORY)
+  install(FILES ${_data}/icons/${_png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/${_dir}
+          RENAME ${QUORVANE_APP_ID}.png)
+endforeach()
+install(FILES ${_data}/icons/hicolor/scalable/apps/quorvane.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${QUORVANE_APP_ID}.svg)
+
+install(FILES ${_data}/man/quorvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The command-line generator, without Qt.
+install(TARGETS quorvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${_data}/man/quorvane-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 include(CPack)

@@ -4,7 +4,8 @@
 The 32 px art (quorvane.xpm) is the design; quorvane-16.xpm is the same design
 redrawn for 16 px. This writes the hicolor PNGs (16 from the 16 px art, 32 as
 is, 64/128/256 by whole-pixel enlargement, 22/24/48 by area averaging) and a
-scalable SVG with one <rect> per run of equal pixels.
+scalable SVG with one <rect> per run of equal pixels. The files are named
+quorvane.png and quorvane.svg; installing renames them to the application id.
 
   data/icons/render.py          rewrite data/icons/hicolor/
   data/icons/render.py --check  exit 1 if a file there differs from the art
@@ -18,7 +19,6 @@ import struct
 import sys
 import zlib
 
-APP_ID = "org.quorvane.Quorvane"
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "hicolor")
 PNG_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
@@ -134,8 +134,8 @@ def outputs():
         raise ValueError("expected 32 px and 16 px art")
     for size in PNG_SIZES:
         image = art16 if size == 16 else resample(art, size)
-        yield f"{size}x{size}/apps/{APP_ID}.png", png_bytes(image)
-    yield f"scalable/apps/{APP_ID}.svg", svg_text(art).encode("ascii")
+        yield f"{size}x{size}/apps/quorvane.png", png_bytes(image)
+    yield "scalable/apps/quorvane.svg", svg_text(art).encode("ascii")
 
 
 def same(path, content):

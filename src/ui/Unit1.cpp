@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QIcon>
 #include <QMenu>
 
 #include "core/command_line.h"
@@ -63,7 +62,7 @@ TForm1::TForm1(const std::vector<std::string>& args, QWidget* parent)
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(400, 328);
-  setWindowIcon(QIcon(QStringLiteral(":/quorvane.xpm")));
+  setWindowIcon(quorvane::ui::AppIcon());
   ui->UpDown1->SetAssociate(ui->Ed_Num);
   ui->UpDown1->SetRange(0, quorvane::kMaxLetterCount);
   ui->UpDown1->SetPosition(8);

@@ -24,9 +24,18 @@ TEST_F(FormLayoutTest, WindowIsFixedWithoutMaximise) {
   EXPECT_FALSE(form_->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(form_->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(form_->windowFlags() & Qt::WindowCloseButtonHint);
-  EXPECT_EQ(form_->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
-            QImage(":/quorvane.xpm").convertToFormat(QImage::Format_ARGB32));
-  EXPECT_EQ(QImage(":/quorvane.xpm").size(), QSize(32, 32));
+}
+
+TEST_F(FormLayoutTest, WindowIconHoldsEveryShippedSizeAsDrawn) {
+  const QIcon icon = form_->windowIcon();
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    SCOPED_TRACE(size);
+    const QImage drawn(QStringLiteral(":/icons/hicolor/%1x%1/apps/quorvane.png").arg(size));
+    ASSERT_EQ(drawn.size(), QSize(size, size));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
+    EXPECT_EQ(icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  }
 }
 
 struct Place {

@@ -1,5 +1,6 @@
 #include "ui/platform/application.h"
 
+#include <QDirIterator>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -41,9 +42,10 @@ Application::Application(int argc, char** argv)
 }
 
 void InitApplication() {
-  QApplication::setApplicationName(kAppTitle);
+  // The name gives the X11 window class; the desktop file name, the Wayland app id.
+  QApplication::setApplicationName(QStringLiteral(QUORVANE_APP_ID));
   QApplication::setApplicationDisplayName(kAppTitle);
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
+  QGuiApplication::setDesktopFileName(QStringLiteral(QUORVANE_APP_ID));
   // The window's fixed-pitch Japanese faces, where the system lacks them.
   SubstituteFixedPitchFace(QStringLiteral("ＭＳ ゴシック"), QString::fromLatin1(kFixedPitchFace));
   SubstituteFixedPitchFace(QStringLiteral("System"), QString::fromLatin1(kFixedPitchFace));
@@ -51,6 +53,14 @@ void InitApplication() {
   // language whatever the locale; installed before any widget exists.
   InstallQtTranslation(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
   InstallWindowAccessibility();
+}
+
+QIcon AppIcon() {
+  QIcon icon;
+  QDirIterator png(QStringLiteral(":/icons/hicolor"), {QStringLiteral("quorvane.png")}, QDir::Files,
+                   QDirIterator::Subdirectories);
+  while (png.hasNext()) icon.addFile(png.next());
+  return icon;
 }
 
 int Application::Run() { return app_.exec(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 #include <QString>
 
 #include <exception>
@@ -23,9 +24,12 @@ QString FromCp932(const std::string& cp932);
 /// Code-page-932 bytes of a QString.
 std::string ToCp932(const QString& text);
 
-/// Sets the application title, the substitutes for the window's faces, Qt's
-/// Japanese texts and the window's accessible role; call before any widget.
+/// Sets the application title and id, the substitutes for the window's faces,
+/// Qt's Japanese texts and the window's accessible role; call before any widget.
 void InitApplication();
+
+/// The program's icon, in every size it ships.
+QIcon AppIcon();
 
 /// The application: takes the command line for the program alone (Qt sees
 /// only the program's name), sets the title and the font substitutions.
