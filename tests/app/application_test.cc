@@ -15,7 +15,13 @@
 
 namespace {
 
+QStringList logged;
+
+void Log(QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; }
+
 TEST(Application, QtTakesNoneOfTheArguments) {
+  // Qt's messages reach the program's handler again once the window system is up.
+  const QtMessageHandler before = qInstallMessageHandler(Log);
   // Each of these would change Qt's behaviour, or stop it, if Qt read it.
   char arg0[] = "quorvane";
   char a1[] = "-platform";
@@ -33,6 +39,9 @@ TEST(Application, QtTakesNoneOfTheArguments) {
   EXPECT_EQ(QCoreApplication::arguments(), QStringList({"quorvane"}));
   EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Quorvane");
+  qWarning("after start-up");
+  qInstallMessageHandler(before);
+  EXPECT_TRUE(logged.contains("after start-up"));
 }
 
 // The caption of the first item of an edit field's standard menu.

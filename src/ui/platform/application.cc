@@ -8,12 +8,74 @@
 #include <QPushButton>
 
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
 
 #include "core/command_line.h"
 #include "core/cp932.h"
 #include "ui/platform/desktop.h"
 
 namespace quorvane::ui {
+namespace {
+
+// Qt's messages while QApplication looks for a window system. Once it has one
+// they go on to the handler that was there before; when it finds none, Qt
+// stops the process with a fatal message, and the user sees one line instead.
+struct HeldMessage {
+  QtMsgType type;
+  std::optional<std::string> file, function, category;
+  int line;
+  QString text;
+};
+
+std::mutex held_mutex;
+std::vector<HeldMessage> held_messages;
+QtMessageHandler previous_handler = nullptr;
+
+std::optional<std::string> Copy(const char* text) {
+  return text ? std::optional<std::string>(text) : std::nullopt;
+}
+
+const char* Chars(const std::optional<std::string>& text) {
+  return text ? text->c_str() : nullptr;
+}
+
+// Hands the held messages to the previous handler and makes it current again.
+void ReleaseHeldMessages() {
+  std::lock_guard lock(held_mutex);
+  if (!previous_handler) return;
+  qInstallMessageHandler(previous_handler);
+  for (const HeldMessage& m : held_messages) {
+    const QMessageLogContext context(Chars(m.file), m.line, Chars(m.function), Chars(m.category));
+    previous_handler(m.type, context, m.text);
+  }
+  held_messages.clear();
+  previous_handler = nullptr;
+}
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+    std::fputs(
+        "quorvane: cannot open a display: no X11 or Wayland window system could be reached; "
+        "to run without one, use xvfb-run (xvfb-run -a quorvane)\n",
+        stderr);
+    std::_Exit(1);
+  }
+  if (type == QtFatalMsg) {
+    // Any other fatal error: show what led to it, then Qt aborts as usual.
+    const QtMessageHandler handler = previous_handler;
+    ReleaseHeldMessages();
+    if (handler) handler(type, context, text);
+    return;
+  }
+  std::lock_guard lock(held_mutex);
+  held_messages.push_back(
+      {type, Copy(context.file), Copy(context.function), Copy(context.category), context.line, text});
+}
+
+}  // namespace
+
 QString FromCp932(const std::string& cp932) {
   return QString::fromStdString(Utf8FromCp932(cp932));
 }
@@ -38,7 +100,13 @@ Application::Application(int argc, char** argv)
       qt_argc_(1),
       qt_argv_{argv[0], nullptr},
       app_(qt_argc_, qt_argv_) {
+  ReleaseHeldMessages();
   InitApplication();
+}
+
+Application::StartupLog::StartupLog() {
+  std::lock_guard lock(held_mutex);
+  previous_handler = qInstallMessageHandler(HoldMessage);
 }
 
 void InitApplication() {

@@ -33,6 +33,8 @@ QIcon AppIcon();
 
 /// The application: takes the command line for the program alone (Qt sees
 /// only the program's name), sets the title and the font substitutions.
+/// When no window system can be reached it ends the process with exit code 1
+/// and a one-line message on stderr.
 class Application {
  public:
   Application(int argc, char** argv);
@@ -42,9 +44,15 @@ class Application {
   int Run();
 
  private:
+  // Holds Qt's messages back while QApplication looks for a window system.
+  struct StartupLog {
+    StartupLog();
+  };
+
   std::vector<std::string> arguments_;
   int qt_argc_;
   char* qt_argv_[2];
+  StartupLog startup_log_;
   QApplication app_;
 };
 
