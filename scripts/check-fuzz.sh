@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-${FUZZ_SECONDS:-30}}"
+scripts/deps.sh clang libclang-rt-14-dev
 targets=(fuzz_int_text fuzz_cp932 fuzz_command_line fuzz_split fuzz_pool_synthesis)
 
 CXX="${FUZZ_CXX:-clang++}" cmake -S fuzz -B build-fuzz -G Ninja >/dev/null

@@ -4,6 +4,7 @@
 # suite. Any report ends its test with a failure, and so this script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/deps.sh
 
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

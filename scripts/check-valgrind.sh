@@ -9,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 filter="${1:-Unit1Test.GenerateFillsAllEntriesFromThePoolAndSelectsTheFirst:Copy.CopiesTheSelectedEntryAsASecret:Ways/QuitTest.*}"
 
+scripts/deps.sh valgrind
 scripts/build.sh
 QT_QPA_PLATFORM=offscreen valgrind --tool=memcheck --error-exitcode=1 \
   --leak-check=full --errors-for-leak-kinds=definite --show-leak-kinds=definite \

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quorvane needs to build, run and test, when missing.
+# Installs the Debian packages Quorvane needs to build, run and test, when
+# missing, and any further packages named as arguments (the CI checks name
+# their own tools).
+#
+#   scripts/deps.sh [PACKAGE]...
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-wayland
+  libgtest-dev
   fonts-vlgothic qt6-translations-l10n
-  xvfb xauth xclip xdotool libxcb1-dev
-  dpkg-dev
-  clang libclang-rt-14-dev valgrind
+  xvfb xauth libxcb1-dev
+  "$@"
 )
 
 missing=()
@@ -19,6 +23,6 @@ done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt-get update -qq -o DPkg::Lock::Timeout=600
+  apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
 fi
