@@ -22,17 +22,26 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quorvane.example/")
 # dpkg-shlibdeps adds the Qt and C++ runtime libraries; the window's Japanese
-# font and Qt's Japanese texts are no shared libraries, so they are named here.
+# font and Qt's Japanese texts are no shared libraries, so they are named
+# here. Qt's Wayland plugin lets the window run natively on a Wayland desktop
+# instead of through XWayland.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-vlgothic, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(_data ${PROJECT_SOURCE_DIR}/data)
 set(_out ${PROJECT_BINARY_DIR}/data)
+set(_docdir ${CMAKE_INSTALL_DATADIR}/doc/quorvane)
 
-# Installed into /usr: the Qt libraries are found without a run path.
+# Installed into /usr: the Qt libraries are found without a run path. Full
+# RELRO: every symbol is bound at start-up and the tables are then read-only.
+# quorvane-cli is the command-line generator, without Qt.
 set_property(TARGET quorvane PROPERTY INSTALL_RPATH "")
-install(TARGETS quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+foreach(_program quorvane quorvane-cli)
+  target_link_options(${_program} PRIVATE "LINKER:-z,relro" "LINKER:-z,now")
+endforeach()
+install(TARGETS quorvane quorvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Desktop entry and AppStream metadata, named and filled in with the application id.
 configure_file(${_data}/quorvane.desktop.in ${_out}/${QUORVANE_APP_ID}.desktop @ONLY)
@@ -49,9 +58,48 @@ endforeach()
 install(FILES ${_data}/icons/hicolor/scalable/apps/quorvane.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${QUORVANE_APP_ID}.svg)
 
-install(FILES ${_data}/man/quorvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# The command-line generator, without Qt.
-install(TARGETS quorvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${_data}/man/quorvane-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Installs SOURCE compressed (gzip -9n: no name, no time stamp) into DESTINATION.
+add_custom_target(quorvane_gzipped ALL)
+function(quorvane_install_gzipped source destination)
+  get_filename_component(_name ${source} NAME)
+  set(_gz ${_out}/${_name}.gz)
+  add_custom_command(OUTPUT ${_gz} COMMAND gzip -9n -c ${source} > ${_gz} DEPENDS ${source} VERBATIM)
+  target_sources(quorvane_gzipped PRIVATE ${_gz})
+  install(FILES ${_gz} DESTINATION ${destination})
+endfunction()
+quorvane_install_gzipped(${_data}/man/quorvane.1 ${CMAKE_INSTALL_MANDIR}/man1)
+quorvane_install_gzipped(${_data}/man/quorvane-cli.1 ${CMAKE_INSTALL_MANDIR}/man1)
+quorvane_install_gzipped(${_data}/changelog ${_docdir})
+
+# The machine-readable copyright file, with the licence text from LICENSE.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE _licence)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+set(_holder "")
+set(_text "")
+foreach(_line IN LISTS _licence)
+  if(_line MATCHES "^Copyright \\(c\\) (.*)$")
+    set(_holder ${CMAKE_MATCH_1})
+  elseif(_holder STREQUAL "")
+    continue()  # the title above the copyright line
+  elseif(_line STREQUAL "")
+    string(APPEND _text " .\n")
+  else()
+    string(APPEND _text " ${_line}\n")
+  endif()
+endforeach()
+string(REGEX REPLACE "^ \\.\n" "" _text "${_text}")
+file(WRITE ${_out}/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: Quorvane
+Upstream-Contact: ${CPACK_PACKAGE_CONTACT}
+Source: ${CPACK_DEBIAN_PACKAGE_HOMEPAGE}
+
+Files: *
+Copyright: ${_holder}
+License: Expat
+
+License: Expat
+${_text}")
+install(FILES ${_out}/copyright DESTINATION ${_docdir})
 
 include(CPack)
