@@ -48,6 +48,9 @@ struct ScriptDraw {
     const uint32_t v = uint32_t{Next()} << 8 | lo;
     return (v * n) >> 16;
   }
+  auto Below(uint32_t n) {
+    return [this, n] { return (*this)(n); };
+  }
 };
 
 }  // namespace

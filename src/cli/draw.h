@@ -16,10 +16,11 @@ class OwnStreamDraw {
   OwnStreamDraw(const OwnStreamDraw&) = delete;
   OwnStreamDraw& operator=(const OwnStreamDraw&) = delete;
   uint32_t operator()(uint32_t n) { return draw_(n); }
+  SecureDraw::Run Below(uint32_t n) { return draw_.Below(n); }
 
  private:
   SecureBits bits_;
-  random_internal::CachedDraw<SecureBits> draw_;
+  SecureDraw draw_;
 };
 
 }  // namespace quorvane::cli

@@ -8,28 +8,21 @@
 
 namespace quorvane {
 
-class SecureBits;
-
-namespace random_internal {
-/// k bits (0 <= k <= 32) from bits.Take, mask being the k low bits.
-template <class Bits>
-inline uint32_t TakeMasked(Bits& bits, int k, uint64_t /*mask*/) { return k == 0 ? 0 : bits.Take(k); }
-/// The same with the mask handed in, which spares working it out per draw.
-inline uint32_t TakeMasked(SecureBits& bits, int k, uint64_t mask);
-}  // namespace random_internal
-
 /// A stream of uniformly random bits read from getrandom() in large blocks;
 /// every bit is handed out once and the buffer is zeroed as it is used.
+/// Not for use from two threads at once: give each thread its own.
 class SecureBits {
  public:
   static constexpr std::size_t kBlockBytes = 64 * 1024;
+
+  class Reader;
 
   SecureBits();
   ~SecureBits();
   SecureBits(const SecureBits&) = delete;
   SecureBits& operator=(const SecureBits&) = delete;
 
-  /// Returns k fresh random bits (1 <= k <= 32) in the low bits of the result.
+  /// Returns k fresh random bits (0 <= k <= 32) in the low bits of the result.
   inline uint32_t Take(int k);
 
   /// Bytes read from the kernel since construction.
@@ -37,11 +30,9 @@ class SecureBits {
 
  private:
   friend class SecureBitsPeer;  // tests: a scripted kernel source
-  friend uint32_t random_internal::TakeMasked(SecureBits&, int, uint64_t);
   using ReadFn = ssize_t (*)(void* buf, std::size_t len, unsigned flags);  // getrandom's shape
   explicit SecureBits(ReadFn read);
 
-  inline uint32_t Take(int k, uint64_t mask);  // mask: the k low bits; k may be 0
   inline uint64_t NextWord();
   void Refill();
 
@@ -53,55 +44,94 @@ class SecureBits {
   uint64_t bytes_read_ = 0;
 };
 
-/// Uniform integer in [0, n) for 1 <= n <= 2^31, exact, from any bit source
-/// with Take(k); powers of two take exactly log2(n) bits.
-template <class Bits>
-inline uint32_t UniformIndex(Bits& bits, uint32_t n);
+/// The stream's unused bits taken out into a local object for a run of
+/// takes, so that a loop keeps them in registers; they go back to the stream
+/// when it is destroyed. Takes made from the stream meanwhile start on fresh
+/// words, so no bit is handed out twice.
+class SecureBits::Reader {
+ public:
+  explicit Reader(SecureBits& bits) : bits_(bits), word_(bits.word_), have_(bits.word_bits_) {
+    bits.word_ = 0;
+    bits.word_bits_ = 0;
+  }
+  ~Reader() {
+    bits_.word_ = word_;
+    bits_.word_bits_ = have_;
+  }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
 
-/// The process-wide secure bit stream used by RandomIndex.
+  /// k fresh bits (0 <= k <= 32), the same as SecureBits::Take(k).
+  inline uint32_t Take(int k);
+
+ private:
+  SecureBits& bits_;
+  uint64_t word_;
+  int have_;
+};
+
+/// How a draw below n (1 <= n <= 2^31) is made: take `bits` bits x and
+/// return x * n >> bits unless the low part x * n mod 2^bits falls below
+/// threshold = 2^bits mod n; that leaves every result the same number of x.
+/// The width is the one that reads the fewest bits per accepted draw,
+/// rejections included; a power of two takes exactly log2(n) bits.
+struct IndexBound {
+  constexpr explicit IndexBound(uint32_t n);
+
+  uint32_t n;
+  int bits;
+  uint32_t threshold;
+  uint64_t mask;  // the `bits` low bits
+};
+
+/// One uniform draw below bound.n from any bit source with Take(k).
+template <class Bits>
+inline uint32_t DrawIndex(Bits& bits, const IndexBound& bound);
+
+/// Uniform integer in [0, n) for 1 <= n <= 2^31, exact, from any bit source
+/// with Take(k).
+template <class Bits>
+inline uint32_t UniformIndex(Bits& bits, uint32_t n) {
+  return DrawIndex(bits, IndexBound(n));
+}
+
+/// The process-wide secure bit stream used by RandomIndex and SystemDraw.
 SecureBits& SystemBits();
 
 /// Uniform integer in [0, n) for 1 <= n <= 2^31 from the kernel's secure source.
 inline uint32_t RandomIndex(uint32_t n) { return UniformIndex(SystemBits(), n); }
 
-namespace random_internal {
-
-/// How a draw below n (not a power of two) is made: take `bits` bits x and
-/// return x * n >> bits unless the low part x * n mod 2^bits falls below
-/// threshold = 2^bits mod n; that leaves every result the same number of x.
-struct Bound {
-  int bits = 0;
-  uint32_t threshold = 0;
-  uint64_t mask = 0;  // the `bits` low bits
-};
-
-/// UniformIndex over one bit source, keeping the Bound of the last n so that
-/// a run of draws with one n does not work it out again.
-template <class Bits>
-class CachedDraw {
+/// Draw source for the generator over one secure bit stream: single draws,
+/// and runs of draws below one n for a shuffle.
+class SecureDraw {
  public:
-  explicit CachedDraw(Bits& bits) : bits_(bits) {}
-  /// The same draw as UniformIndex(bits, n).
-  inline uint32_t operator()(uint32_t n);
+  /// Draws below one n: the bound worked out once, the stream's unused bits
+  /// held in locals until it is destroyed.
+  class Run {
+   public:
+    Run(SecureBits& bits, uint32_t n) : reader_(bits), bound_(n) {}
+    /// The next uniform draw below n.
+    uint32_t operator()() { return DrawIndex(reader_, bound_); }
+
+   private:
+    SecureBits::Reader reader_;
+    IndexBound bound_;
+  };
+
+  explicit SecureDraw(SecureBits& bits) : bits_(bits) {}
+  /// One uniform draw below n (1 <= n <= 2^31).
+  uint32_t operator()(uint32_t n) { return UniformIndex(bits_, n); }
+  /// A run of draws below n (1 <= n <= 2^31).
+  Run Below(uint32_t n) { return Run(bits_, n); }
 
  private:
-  uint32_t Redraw(uint32_t n);
-
-  Bits& bits_;
-  uint32_t bound_n_ = 0;  // the last n that is not a power of two
-  Bound bound_;           // how to draw below bound_n_
+  SecureBits& bits_;
 };
 
-}  // namespace random_internal
-
-/// Draw source for the generator: RandomIndex with the stream held at hand.
-class SystemDraw {
+/// SecureDraw over the process-wide stream, as RandomIndex draws.
+class SystemDraw : public SecureDraw {
  public:
-  SystemDraw() : draw_(SystemBits()) {}
-  uint32_t operator()(uint32_t n) { return draw_(n); }
-
- private:
-  random_internal::CachedDraw<SecureBits> draw_;
+  SystemDraw() : SecureDraw(SystemBits()) {}
 };
 
 }  // namespace quorvane

@@ -49,7 +49,7 @@ struct CountingBits {
   explicit CountingBits(uint64_t seed) : state(seed) {}
 
   uint32_t Take(int k) {
-    EXPECT_GE(k, 1);
+    EXPECT_GE(k, 0);
     EXPECT_LE(k, 32);
     taken += static_cast<uint64_t>(k);
     uint64_t z = (state += 0x9E3779B97F4A7C15u);
@@ -183,7 +183,7 @@ TEST(UniformIndexTest, EveryWidthValueOnceGivesEveryResultEquallyOften) {
 TEST(UniformIndexTest, LargeBoundsGiveEvenRunsInWindows) {
   constexpr uint64_t kWindow = uint64_t{1} << 20;
   for (uint32_t n : {2147483647u, 2147483645u, (1u << 30) + 1, 0x55555556u, 0x7000001Fu}) {
-    const int w = random_internal::RejectionBound(n).bits;
+    const int w = IndexBound(n).bits;
     const uint64_t top = uint64_t{1} << w;
     ExpectEvenRuns(n, 0, kWindow);
     ExpectEvenRuns(n, top / 2 - kWindow / 2, kWindow);
@@ -203,45 +203,42 @@ TEST(UniformIndexTest, PowersOfTwoTakeExactlyTheirBitCount) {
   }
 }
 
-// The width and threshold worked out by doubling agree with a division, and
-// the width is the least that keeps rejections at 1/32 or below.
-TEST(UniformIndexTest, RejectionBoundMatchesDivision) {
+// The threshold worked out by doubling agrees with a division, and the width
+// reads the fewest bits per accepted draw, rejections counted, of all widths
+// from ceil(log2 n) to 32: w / (1 - (2^w mod n) / 2^w), compared in floating
+// point here. Powers of two take log2(n) bits and never reject.
+TEST(UniformIndexTest, WidthReadsTheFewestBitsPerAcceptedDraw) {
   std::vector<uint32_t> ns;
-  for (uint32_t n = 3; n < 20000; ++n) ns.push_back(n);
+  for (uint32_t n = 1; n < 20000; ++n) ns.push_back(n);
   for (uint32_t n : {1000003u, (1u << 26) + 1, (1u << 30) + 1, 0x55555556u, 2147483645u,
-                     2147483647u}) {
+                     2147483647u, 2147483648u}) {
     ns.push_back(n);
   }
-  const auto rare = [](uint64_t threshold, int w) { return (threshold << 5) <= (uint64_t{1} << w); };
+  const auto cost = [](uint32_t n, int w) {
+    const long double top = std::ldexp(1.0L, w);
+    return w * top / (top - static_cast<long double>((uint64_t{1} << w) % n));
+  };
   for (uint32_t n : ns) {
-    if ((n & (n - 1)) == 0) continue;
-    const random_internal::Bound b = random_internal::RejectionBound(n);
-    ASSERT_GE(b.bits, static_cast<int>(std::bit_width(n))) << n;
+    const IndexBound b(n);
+    const int first = static_cast<int>(std::bit_width(n - 1));
+    ASSERT_EQ(b.n, n);
+    ASSERT_GE(b.bits, first) << n;
     ASSERT_LE(b.bits, 32) << n;
     ASSERT_EQ(b.threshold, (uint64_t{1} << b.bits) % n) << n;
     ASSERT_EQ(b.mask, (uint64_t{1} << b.bits) - 1) << n;
-    ASSERT_TRUE(b.bits == 32 || rare(b.threshold, b.bits)) << n;
-    if (b.bits > static_cast<int>(std::bit_width(n))) {
-      ASSERT_FALSE(rare((uint64_t{1} << (b.bits - 1)) % n, b.bits - 1)) << n;
+    if ((n & (n - 1)) == 0) {
+      ASSERT_EQ(b.bits, first) << n;
+      ASSERT_EQ(b.threshold, 0u) << n;
+    }
+    for (int w = first; w <= 32; ++w) {
+      ASSERT_LE(cost(n, b.bits), cost(n, w) * (1 + 1e-15L)) << "n = " << n << ", width " << w;
     }
   }
-}
-
-// CachedDraw, which SystemDraw uses, must give the same results from the
-// same bits as UniformIndex, through changes of n and rejections alike.
-TEST(UniformIndexTest, CachedDrawMatchesUniformIndex) {
-  const uint32_t ns[] = {2048, 144, 2048, 816, 3, 1, 2, (1u << 30) + 1, 1000, 2147483647u,
-                         2147483648u, 5, 820};
-  CountingBits a(42), b(42);
-  random_internal::CachedDraw<CountingBits> cached(a);
-  for (int round = 0; round < 3; ++round) {
-    for (uint32_t n : ns) {
-      for (int i = 0; i < 500; ++i) {
-        ASSERT_EQ(cached(n), UniformIndex(b, n)) << "n = " << n << ", draw " << i;
-      }
-    }
-  }
-  EXPECT_EQ(a.taken, b.taken);
+  // The pool sizes of the edge shuffle: 2K = 684 is best at 13 bits (8192
+  // mod 684 = 668), where a fixed limit of 1/32 on rejections would take 14.
+  EXPECT_EQ(IndexBound(684).bits, 13);
+  EXPECT_EQ(IndexBound(782).bits, 12);
+  EXPECT_EQ(IndexBound(144).bits, 10);
 }
 
 // ---- SecureBits on a scripted kernel source --------------------------------
@@ -286,17 +283,45 @@ TEST_F(ScriptedBitsTest, OtherReadFailuresThrow) {
   EXPECT_THROW(empty->Take(8), AppError);
 }
 
-TEST_F(ScriptedBitsTest, CachedDrawOnSecureBitsMatchesUniformIndex) {
+// Runs of draws give what single draws give from the same bits, and hand
+// their unused bits back: the streams stay in step through changes of n.
+TEST_F(ScriptedBitsTest, RunsOfDrawsMatchSingleDraws) {
   // Both streams read the same blocks: the script repeats every block.
   script.period = SecureBits::kBlockBytes;
   auto a = SecureBitsPeer::Make(&ScriptedRead);
   auto b = SecureBitsPeer::Make(&ScriptedRead);
-  random_internal::CachedDraw<SecureBits> cached(*a);
-  for (uint32_t n : {2048u, 144u, 1u, 816u, 2048u, 3u}) {
-    for (int i = 0; i < 30000; ++i) {
-      ASSERT_EQ(cached(n), UniformIndex(*b, n)) << "n = " << n << ", draw " << i;
+  SecureDraw draw(*a);
+  for (uint32_t n : {2048u, 144u, 1u, 816u, 2048u, 3u, 684u}) {
+    {
+      SecureDraw::Run run = draw.Below(n);
+      for (int i = 0; i < 30001; ++i) {
+        ASSERT_EQ(run(), UniformIndex(*b, n)) << "n = " << n << ", draw " << i;
+      }
     }
+    ASSERT_EQ(draw(n), UniformIndex(*b, n)) << "single draw after the run, n = " << n;
+    ASSERT_EQ(a->Take(7), b->Take(7));
   }
+}
+
+// Takes from the stream while a run holds its bits start on a fresh word, so
+// no bit is handed out twice; the run's bits go back when it ends.
+TEST_F(ScriptedBitsTest, TakesDuringARunUseFreshBits) {
+  auto bits = SecureBitsPeer::Make(&ScriptedRead);
+  const auto stream = [](uint64_t pos, int k) {
+    uint32_t v = 0;
+    for (int j = 0; j < k; ++j) v |= StreamBit(pos + static_cast<uint64_t>(j)) << j;
+    return v;
+  };
+  SecureDraw draw(*bits);
+  EXPECT_EQ(bits->Take(8), stream(0, 8));
+  {
+    SecureDraw::Run run = draw.Below(1u << 16);   // holds bits 8..63
+    EXPECT_EQ(run(), stream(8, 16));
+    EXPECT_EQ(bits->Take(16), stream(64, 16));    // the next word
+    EXPECT_EQ(run(), stream(24, 16));
+  }
+  EXPECT_EQ(bits->Take(24), stream(40, 24));      // the run's leftover, bits 40..63
+  EXPECT_EQ(bits->Take(8), stream(128, 8));       // then a fresh word again
 }
 
 // ---- The kernel source -----------------------------------------------------

@@ -95,11 +95,13 @@ TEST_P(RandomIndexStats, IsUniform) {
   EXPECT_GT(c.p, kFalseFailure) << c;
 }
 
-// 2048 and 2K for K = 14, 72, 410 are the generator's own bounds.
+// 2048 and 2K for K = 14, 72, 342, 408 are the generator's own bounds (820
+// stands for a pool just above the largest).
 INSTANTIATE_TEST_SUITE_P(
     Bounds, RandomIndexStats,
     testing::Values(BoundCase{"n2048", 2048, View::kWhole}, BoundCase{"n28", 28, View::kWhole},
-                    BoundCase{"n144", 144, View::kWhole}, BoundCase{"n820", 820, View::kWhole},
+                    BoundCase{"n144", 144, View::kWhole}, BoundCase{"n684", 684, View::kWhole},
+                    BoundCase{"n816", 816, View::kWhole}, BoundCase{"n820", 820, View::kWhole},
                     BoundCase{"n3", 3, View::kWhole}, BoundCase{"n5", 5, View::kWhole},
                     BoundCase{"n1000", 1000, View::kWhole},
                     BoundCase{"n2p31m1_top8", 0x7FFFFFFF, View::kTop8},

@@ -15,12 +15,13 @@ inline constexpr int kMinLetterCount = 1;
 inline constexpr int kMaxLetterCount = 128;
 
 /// Shuffles the first n bytes of buf in kShufflePasses passes: for each i in
-/// order, swaps positions i and draw(n).
+/// order, swaps positions i and r, r the next of draw.Below(n)'s draws below n.
 template <class Draw>
 inline void ShufflePasses(char* buf, uint32_t n, Draw& draw) {
+  auto below_n = draw.Below(n);
   for (int pass = 0; pass < kShufflePasses; ++pass) {
     for (uint32_t i = 0; i < n; ++i) {
-      const uint32_t r = draw(n);
+      const uint32_t r = below_n();
       std::swap(buf[i], buf[r]);
     }
   }
@@ -49,6 +50,9 @@ std::string FixEdgeSpaces(std::string candidate, std::string_view pool, Draw& dr
   if (!candidate.empty() && candidate.back() == ' ') candidate.back() = replacement[1];
   return candidate;
 }
+
+// A draw source (SecureDraw, or a stand-in in tests) gives draw.Below(n): a
+// callable whose calls are uniform draws below n, one after another.
 
 /// Makes one password from pool (at least 16 bytes): shuffles the 2048
 /// positions, then asks letter_count() (1..128) for its length and has

@@ -21,6 +21,9 @@ struct ScriptedDraw {
     ++total;
     return value < n ? value : n - 1;
   }
+  auto Below(uint32_t n) {
+    return [this, n] { return (*this)(n); };
+  }
 };
 
 const std::string kStartUpPool = BuildBasePool({true, true, true, false, false, false});
