@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 
 #include "core/command_line.h"
@@ -260,11 +261,25 @@ std::string TForm1::FilterInputChars(const std::string& text) {
   return kept;
 }
 
+namespace {
+
+// Writes value into field and selects the whole text; a field that already
+// shows exactly that is left alone, sparing it a repaint.
+void ShowSelected(QLineEdit* field, int value) {
+  const QString text = FromCp932(quorvane::IntToStr(value));
+  if (field->text() != text) field->setText(text);
+  if (field->selectionStart() != 0 || field->selectionLength() != text.size() ||
+      field->cursorPosition() != text.size()) {
+    field->selectAll();
+  }
+}
+
+}  // namespace
+
 int TForm1::GetFrequency() {
   const int value = quorvane::Clamp(quorvane::StrToInt(ToCp932(ui->Ed_Freq->text())),
                                     quorvane::kMinFrequency, ui->UpDown2->Maximum());
-  ui->Ed_Freq->setText(FromCp932(quorvane::IntToStr(value)));
-  ui->Ed_Freq->selectAll();
+  ShowSelected(ui->Ed_Freq, value);
   ProcessMessages();
   return value;
 }
@@ -290,8 +305,7 @@ bool TForm1::MakeFinalPool(std::string& pool) {
 int TForm1::GetLetterCount() {
   const int value = quorvane::Clamp(quorvane::StrToInt(ToCp932(ui->Ed_Num->text())),
                                     quorvane::kMinLetterCount, quorvane::kMaxLetterCount);
-  ui->Ed_Num->setText(FromCp932(quorvane::IntToStr(value)));
-  ui->Ed_Num->selectAll();
+  ShowSelected(ui->Ed_Num, value);
   ProcessMessages();
   return value;
 }

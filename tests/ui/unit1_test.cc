@@ -123,6 +123,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClampTest,
                                          ClampCase{"LeadingBlank", " $0C", "$A", "12", "10", 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A field that already shows its value with all its text selected is left
+// alone: no rewrite, no reselection, so nothing repaints for it.
+TEST_F(Unit1Test, FieldsShowingTheirValueSelectedAreNotRewritten) {
+  EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
+  c().Ed_Num->selectAll();
+  c().Ed_Freq->selectAll();
+  int changes = 0;
+  for (QLineEdit* field : {static_cast<QLineEdit*>(c().Ed_Num), static_cast<QLineEdit*>(c().Ed_Freq)}) {
+    QObject::connect(field, &QLineEdit::selectionChanged, [&] { ++changes; });
+    QObject::connect(field, &QLineEdit::cursorPositionChanged, [&] { ++changes; });
+  }
+  const std::vector<std::string> before = c().PW_Group->Items();
+  EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
+  EXPECT_NE(c().PW_Group->Items(), before);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(c().Ed_Num->selectedText(), "8");
+  EXPECT_EQ(c().Ed_Freq->selectedText(), "2");
+}
+
 // Every failure leaves the entries and their selection as they were.
 struct FailureCase {
   const char* name;
