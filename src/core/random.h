@@ -88,6 +88,16 @@ struct IndexBound {
 template <class Bits>
 inline uint32_t DrawIndex(Bits& bits, const IndexBound& bound);
 
+/// Two independent uniform draws below n made as one draw q below
+/// square.n = n * n: returns q / n and sets second to q % n, with the bits
+/// and the result of DrawIndex(bits, square).
+template <class Bits>
+inline uint32_t DrawIndexPair(Bits& bits, const IndexBound& square, uint32_t n, uint32_t& second);
+
+/// Whether draws below n read fewer bits, rejections counted, made in pairs
+/// by DrawIndexPair than one by one (n <= 46340, so that n * n < 2^31).
+bool DrawsInPairs(uint32_t n);
+
 /// Uniform integer in [0, n) for 1 <= n <= 2^31, exact, from any bit source
 /// with Take(k).
 template <class Bits>
@@ -105,16 +115,30 @@ inline uint32_t RandomIndex(uint32_t n) { return UniformIndex(SystemBits(), n); 
 /// and runs of draws below one n for a shuffle.
 class SecureDraw {
  public:
-  /// Draws below one n: the bound worked out once, the stream's unused bits
-  /// held in locals until it is destroyed.
+  /// Draws below one n: the bound worked out once, in pairs where that reads
+  /// fewer bits, the stream's unused bits held in locals until it is
+  /// destroyed. A second draw of a pair left unused at the end is dropped.
   class Run {
    public:
-    Run(SecureBits& bits, uint32_t n) : reader_(bits), bound_(n) {}
+    Run(SecureBits& bits, uint32_t n)
+        : reader_(bits), n_(n), paired_(DrawsInPairs(n)), bound_(paired_ ? n * n : n) {}
     /// The next uniform draw below n.
-    uint32_t operator()() { return DrawIndex(reader_, bound_); }
+    uint32_t operator()() {
+      if (!paired_) return DrawIndex(reader_, bound_);
+      if (spare_ready_) {
+        spare_ready_ = false;
+        return spare_;
+      }
+      spare_ready_ = true;
+      return DrawIndexPair(reader_, bound_, n_, spare_);
+    }
 
    private:
     SecureBits::Reader reader_;
+    uint32_t n_;
+    bool paired_;
+    bool spare_ready_ = false;
+    uint32_t spare_ = 0;
     IndexBound bound_;
   };
 

@@ -49,6 +49,20 @@ inline uint32_t DrawIndex(Bits& bits, const IndexBound& bound) {
   }
 }
 
+// x * n * n = (q / n * n + q % n) * 2^w + low, with q / n the high part of
+// x * n and q % n the high part of (x * n mod 2^w) * n; both fit 64 bits.
+template <class Bits>
+inline uint32_t DrawIndexPair(Bits& bits, const IndexBound& square, uint32_t n, uint32_t& second) {
+  for (;;) {
+    const uint64_t m1 = uint64_t{bits.Take(square.bits)} * n;
+    const uint64_t m2 = (m1 & square.mask) * n;
+    if ((m2 & square.mask) >= square.threshold) [[likely]] {
+      second = static_cast<uint32_t>(m2 >> square.bits);
+      return static_cast<uint32_t>(m1 >> square.bits);
+    }
+  }
+}
+
 inline uint64_t SecureBits::NextWord() {
   if (next_ == kBlockBytes) [[unlikely]] Refill();
   uint64_t word;

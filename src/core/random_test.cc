@@ -283,8 +283,35 @@ TEST_F(ScriptedBitsTest, OtherReadFailuresThrow) {
   EXPECT_THROW(empty->Take(8), AppError);
 }
 
-// Runs of draws give what single draws give from the same bits, and hand
-// their unused bits back: the streams stay in step through changes of n.
+// A pair is one draw below n * n split into its quotient and remainder by n.
+TEST(UniformIndexTest, PairsAreOneDrawBelowTheSquare) {
+  for (uint32_t n : {3u, 28u, 144u, 684u, 816u, 46340u}) {
+    const IndexBound square(n * n);
+    CountingBits a(n), b(n);
+    for (int i = 0; i < 2000; ++i) {
+      uint32_t second = n;
+      const uint32_t first = DrawIndexPair(a, square, n, second);
+      const uint32_t q = UniformIndex(b, n * n);
+      ASSERT_EQ(first, q / n) << "n = " << n << ", draw " << i;
+      ASSERT_EQ(second, q % n) << "n = " << n << ", draw " << i;
+    }
+    EXPECT_EQ(a.taken, b.taken);
+  }
+}
+
+// Pairs only where they read fewer bits: 144 takes 10.16 bits a draw alone
+// and 8.43 in pairs, while 28 takes 5.71 alone and 6.27 in pairs. Powers of
+// two gain nothing, and a square may not pass 2^31.
+TEST(UniformIndexTest, DrawsInPairsWhereThatReadsFewerBits) {
+  for (uint32_t n : {144u, 684u, 782u, 816u}) EXPECT_TRUE(DrawsInPairs(n)) << n;
+  for (uint32_t n : {1u, 2u, 3u, 28u, 1024u, 2048u, 46341u, 1000003u}) {
+    EXPECT_FALSE(DrawsInPairs(n)) << n;
+  }
+}
+
+// Runs of draws give what single draws (or single draws below n * n, split,
+// where they pair) give from the same bits, and hand their unused bits back:
+// the streams stay in step through changes of n and a dropped second draw.
 TEST_F(ScriptedBitsTest, RunsOfDrawsMatchSingleDraws) {
   // Both streams read the same blocks: the script repeats every block.
   script.period = SecureBits::kBlockBytes;
@@ -295,7 +322,13 @@ TEST_F(ScriptedBitsTest, RunsOfDrawsMatchSingleDraws) {
     {
       SecureDraw::Run run = draw.Below(n);
       for (int i = 0; i < 30001; ++i) {
-        ASSERT_EQ(run(), UniformIndex(*b, n)) << "n = " << n << ", draw " << i;
+        if (!DrawsInPairs(n)) {
+          ASSERT_EQ(run(), UniformIndex(*b, n)) << "n = " << n << ", draw " << i;
+          continue;
+        }
+        const uint32_t q = UniformIndex(*b, n * n);
+        ASSERT_EQ(run(), q / n) << "n = " << n << ", draw " << i;
+        if (++i < 30001) ASSERT_EQ(run(), q % n) << "n = " << n << ", draw " << i;
       }
     }
     ASSERT_EQ(draw(n), UniformIndex(*b, n)) << "single draw after the run, n = " << n;

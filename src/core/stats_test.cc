@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Pairs of successive draws from the generator's draw source are uniform over
 // all pairs, with one bound and with the bound changing at every draw (where
-// a draw made for one bound must not be reused for the other).
+// a draw made for one bound must not be reused for the other), and so are
+// successive draws of a shuffle's run.
 TEST(SystemDrawStats, SuccessiveDrawsAreIndependent) {
   SystemDraw draw;
   constexpr int kPairs = 500'000;
@@ -126,10 +127,27 @@ TEST(SystemDrawStats, SuccessiveDrawsAreIndependent) {
     const uint32_t a = draw(28);
     ++mixed[a * 32 + draw(2048) / 64];
   }
-  const ChiSquare c1 = Pearson(same, std::vector<double>(same.size(), 1.0 / same.size()));
-  const ChiSquare c2 = Pearson(mixed, std::vector<double>(mixed.size(), 1.0 / mixed.size()));
-  EXPECT_GT(c1.p, kFalseFailure / 2) << "one bound: " << c1;
-  EXPECT_GT(c2.p, kFalseFailure / 2) << "alternating bounds: " << c2;
+  // A shuffle's run draws below 28 in pairs: pairs within one draw below
+  // 28 * 28 and pairs across two.
+  std::vector<uint64_t> within(28 * 28), across(28 * 28);
+  {
+    auto run = draw.Below(28);
+    uint32_t last = run();
+    for (int i = 0; i < kPairs; ++i) {
+      const uint32_t a = run(), b = run();
+      ++across[last * 28 + a];
+      ++within[a * 28 + b];
+      last = b;
+    }
+  }
+  const auto flat = [](const std::vector<uint64_t>& v) {
+    return Pearson(v, std::vector<double>(v.size(), 1.0 / v.size()));
+  };
+  const ChiSquare c1 = flat(same), c2 = flat(mixed), c3 = flat(within), c4 = flat(across);
+  EXPECT_GT(c1.p, kFalseFailure / 4) << "one bound: " << c1;
+  EXPECT_GT(c2.p, kFalseFailure / 4) << "alternating bounds: " << c2;
+  EXPECT_GT(c3.p, kFalseFailure / 4) << "a run's pairs: " << c3;
+  EXPECT_GT(c4.p, kFalseFailure / 4) << "across a run's pairs: " << c4;
 }
 
 // ---------------------------------------------------------------------------
