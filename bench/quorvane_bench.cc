@@ -123,11 +123,16 @@ int DrawWidth(uint32_t n) {
   return probe.width < 0 ? 0 : probe.width;
 }
 
-// Expected bits the library reads per accepted draw below n.
-double BitsPerDraw(uint32_t n) {
+// Expected bits the library reads per accepted draw below n, one by one.
+double BitsPerSingleDraw(uint32_t n) {
   const int w = DrawWidth(n);
   const double top = std::ldexp(1.0, w);
   return w * top / (top - static_cast<double>((uint64_t{1} << w) % n));
+}
+
+// The same for a shuffle's draws, which may come in pairs.
+double BitsPerDraw(uint32_t n) {
+  return quorvane::DrawsInPairs(n) ? BitsPerSingleDraw(n * n) / 2 : BitsPerSingleDraw(n);
 }
 
 struct Case {
