@@ -42,7 +42,11 @@ constexpr IndexBound::IndexBound(uint32_t n_) : n(n_), bits(0), threshold(0), ma
 template <class Bits>
 inline uint32_t DrawIndex(Bits& bits, const IndexBound& bound) {
   for (;;) {
-    const uint64_t m = uint64_t{bits.Take(bound.bits)} * bound.n;
+    const uint32_t x = bits.Take(bound.bits);
+    // A zero threshold means n = 2^bits (the cheapest width for a power of
+    // two is its own), where x * n >> bits is x itself.
+    if (bound.threshold == 0) return x;
+    const uint64_t m = uint64_t{x} * bound.n;
     if ((m & bound.mask) >= bound.threshold) [[likely]] {
       return static_cast<uint32_t>(m >> bound.bits);
     }

@@ -226,10 +226,9 @@ TEST(UniformIndexTest, WidthReadsTheFewestBitsPerAcceptedDraw) {
     ASSERT_LE(b.bits, 32) << n;
     ASSERT_EQ(b.threshold, (uint64_t{1} << b.bits) % n) << n;
     ASSERT_EQ(b.mask, (uint64_t{1} << b.bits) - 1) << n;
-    if ((n & (n - 1)) == 0) {
-      ASSERT_EQ(b.bits, first) << n;
-      ASSERT_EQ(b.threshold, 0u) << n;
-    }
+    // A zero threshold marks exactly the powers of two, drawn as raw bits.
+    ASSERT_EQ(b.threshold == 0, (n & (n - 1)) == 0) << n;
+    if (b.threshold == 0) ASSERT_EQ(b.bits, first) << n;
     for (int w = first; w <= 32; ++w) {
       ASSERT_LE(cost(n, b.bits), cost(n, w) * (1 + 1e-15L)) << "n = " << n << ", width " << w;
     }
