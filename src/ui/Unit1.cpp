@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+
+#include <utility>
 
 #include "core/command_line.h"
 #include "core/cp932.h"
@@ -12,7 +15,6 @@
 #include "core/messages.h"
 #include "core/random.h"
 #include "core/synthesis.h"
-#include "forms/popup_menus.h"
 #include "ui/platform/application.h"
 #include "ui/platform/clipboard.h"
 #include "ui_Unit1.h"
@@ -27,22 +29,6 @@ std::string BasePool;
 std::string VersionText, BuildText, CopyrightText, HomePageText, MailText;
 
 namespace {
-
-// The commands the form's menu items name.
-const std::map<std::string, void (TForm1::*)(QObject*)>& NamedCommands() {
-  static const std::map<std::string, void (TForm1::*)(QObject*)> commands = {
-      {"Bt_GenerateClick", &TForm1::Bt_GenerateClick},
-      {"Bt_CopyClick", &TForm1::Bt_CopyClick},
-      {"Bt_QuitClick", &TForm1::Bt_QuitClick},
-      {"CheckAllClick", &TForm1::CheckAllClick},
-      {"NotCheckAllClick", &TForm1::NotCheckAllClick},
-      {"PM_InitialClick", &TForm1::PM_InitialClick},
-      {"LetterLenClick", &TForm1::LetterLenClick},
-      {"AddSub_Sub", &TForm1::AddSub_Sub},
-      {"About_Me", &TForm1::About_Me},
-  };
-  return commands;
-}
 
 int TagOf(const QObject* sender) { return sender ? sender->property("Tag").toInt() : 0; }
 
@@ -62,20 +48,8 @@ TForm1::TForm1(const std::vector<std::string>& args, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(400, 328);
   setWindowIcon(quorvane::ui::AppIcon());
-  ui->UpDown1->SetAssociate(ui->Ed_Num);
-  ui->UpDown1->SetRange(0, quorvane::kMaxLetterCount);
-  ui->UpDown1->SetPosition(8);
-  ui->UpDown2->SetAssociate(ui->Ed_Freq);
-  ui->UpDown2->SetRange(quorvane::kMinFrequency, quorvane::kMaxFrequency);
-  ui->UpDown2->SetWrap(true);
-  ui->UpDown2->SetPosition(2);
-
-  Bind(ui->Bt_Generate, &TForm1::Bt_GenerateClick);
-  Bind(ui->Bt_Copy, &TForm1::Bt_CopyClick);
-  Bind(ui->Bt_Quit, &TForm1::Bt_QuitClick);
-  CreatePopupMenus();
+  BindCommands();
   qApp->installEventFilter(this);
 
   quorvane::ui::RunHandler(this, [&] { FormCreate(args); });
@@ -90,56 +64,54 @@ void TForm1::Run(Command command, QObject* sender) {
   quorvane::ui::RunHandler(this, [&] { (this->*command)(sender); });
 }
 
-void TForm1::Bind(QAbstractButton* button, Command command) {
-  connect(button, &QAbstractButton::clicked, this, [=, this] { Run(command, button); });
-}
-
-void TForm1::CreatePopupMenus() {
-  for (const char* name : {"PopupMenu1", "PopupMenu2", "PopupMenu3"}) {
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QString::fromLatin1(name));
-    menus_[menu->objectName()] = menu;
+// The form describes every control and menu item; this binds each push
+// button and menu item to the command it runs.
+void TForm1::BindCommands() {
+  using Form = Ui::TForm1;
+  static constexpr std::pair<QPushButton* Form::*, Command> kButtons[] = {
+      {&Form::Bt_Generate, &TForm1::Bt_GenerateClick},
+      {&Form::Bt_Copy, &TForm1::Bt_CopyClick},
+      {&Form::Bt_Quit, &TForm1::Bt_QuitClick},
+  };
+  static constexpr std::pair<QAction* Form::*, Command> kItems[] = {
+      {&Form::G1, &TForm1::Bt_GenerateClick},      {&Form::C1, &TForm1::Bt_CopyClick},
+      {&Form::CheckAll, &TForm1::CheckAllClick},   {&Form::NotCheckAll, &TForm1::NotCheckAllClick},
+      {&Form::A1, &TForm1::About_Me},              {&Form::X1, &TForm1::Bt_QuitClick},
+      {&Form::Quit1, &TForm1::Bt_QuitClick},       {&Form::add101, &TForm1::AddSub_Sub},
+      {&Form::sub101, &TForm1::AddSub_Sub},        {&Form::add11, &TForm1::AddSub_Sub},
+      {&Form::sub11, &TForm1::AddSub_Sub},         {&Form::add51, &TForm1::AddSub_Sub},
+      {&Form::sub51, &TForm1::AddSub_Sub},         {&Form::Letter08, &TForm1::LetterLenClick},
+      {&Form::Letter14, &TForm1::LetterLenClick},  {&Form::Letter16, &TForm1::LetterLenClick},
+      {&Form::Letter20, &TForm1::LetterLenClick},  {&Form::Letter24, &TForm1::LetterLenClick},
+      {&Form::Letter32, &TForm1::LetterLenClick},  {&Form::Letter40, &TForm1::LetterLenClick},
+      {&Form::Letter48, &TForm1::LetterLenClick},  {&Form::Letter56, &TForm1::LetterLenClick},
+      {&Form::Letter64, &TForm1::LetterLenClick},  {&Form::Letter72, &TForm1::LetterLenClick},
+      {&Form::Letter80, &TForm1::LetterLenClick},  {&Form::Letter88, &TForm1::LetterLenClick},
+      {&Form::Letter96, &TForm1::LetterLenClick},  {&Form::Letter104, &TForm1::LetterLenClick},
+      {&Form::Letter112, &TForm1::LetterLenClick}, {&Form::Letter120, &TForm1::LetterLenClick},
+      {&Form::Letter128, &TForm1::LetterLenClick}, {&Form::PM_Initial, &TForm1::PM_InitialClick},
+      {&Form::PM_All, &TForm1::CheckAllClick},     {&Form::PM_NotAll, &TForm1::NotCheckAllClick},
+  };
+  for (const auto& [member, command] : kButtons) {
+    QPushButton* button = (*ui).*member;
+    connect(button, &QAbstractButton::clicked, this, [=, this] { Run(command, button); });
   }
-  for (const forms::PopupItem& item : forms::kPopupItems) {
-    const QString name = QString::fromLatin1(item.name);
-    QMenu* menu = menus_.at(QString::fromLatin1(item.menu));
-    QAction* action;
-    if (QString::fromUtf8(item.caption) == QLatin1String("-")) {
-      action = menu->addSeparator();
-    } else if (name == QLatin1String("More1")) {
-      QMenu* submenu = menu->addMenu(QString::fromUtf8(item.caption));
-      submenu->setObjectName(name);
-      menus_[name] = submenu;
-      action = submenu->menuAction();
-    } else {
-      action = new QAction(QString::fromUtf8(item.caption), this);
-      action->setShortcut(QKeySequence(item.shortcut));
-      action->setShortcutContext(Qt::WindowShortcut);
-      action->setAutoRepeat(true);
-      action->setProperty("Tag", item.tag);
-      // An item that is never shown still answers its shortcut key: it is
-      // kept on the window but never put into the menu.
-      if (item.shown) menu->addAction(action);
-      if (!action->shortcut().isEmpty()) addAction(action);
-      if (*item.handler) {
-        const Command command = NamedCommands().at(item.handler);
-        connect(action, &QAction::triggered, this, [=, this] { Run(command, action); });
-      }
-    }
-    action->setObjectName(name);
-    items_[name] = action;
+  for (const auto& [member, command] : kItems) {
+    QAction* item = (*ui).*member;
+    connect(item, &QAction::triggered, this, [=, this] { Run(command, item); });
   }
+  // The window carries every shortcut, so it answers wherever the focus is,
+  // also for the items that are in no menu.
+  for (QAction* item : findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+    if (!item->shortcut().isEmpty()) addAction(item);
+  }
+  // A submenu's item goes by the submenu's name.
+  for (QMenu* menu : findChildren<QMenu*>()) menu->menuAction()->setObjectName(menu->objectName());
 }
 
-QMenu* TForm1::Menu(const QString& name) const {
-  const auto it = menus_.find(name);
-  return it == menus_.end() ? nullptr : it->second;
-}
+QMenu* TForm1::Menu(const QString& name) const { return findChild<QMenu*>(name); }
 
-QAction* TForm1::MenuItem(const QString& name) const {
-  const auto it = items_.find(name);
-  return it == items_.end() ? nullptr : it->second;
-}
+QAction* TForm1::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
 
 void TForm1::FormCreate(const std::vector<std::string>& args) {
   VersionText = "\tVersion 0.35";

@@ -4,14 +4,12 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/pool.h"
 
-class QAbstractButton;
 class QAction;
 class QMenu;
 
@@ -59,8 +57,7 @@ class TForm1 : public QWidget {
   void FormCreate(const std::vector<std::string>& args);
   void ShowWarning(const std::string& text);
   void Run(Command command, QObject* sender);
-  void Bind(QAbstractButton* button, Command command);
-  void CreatePopupMenus();
+  void BindCommands();
 
   // Class boxes.
   quorvane::ClassChecks Checks() const;
@@ -91,8 +88,6 @@ class TForm1 : public QWidget {
   void RestoreClickFocus();
 
   std::unique_ptr<Ui::TForm1> ui;
-  std::map<QString, QMenu*> menus_;
-  std::map<QString, QAction*> items_;
   // Controls whose click focus a right press holds back, with their policies.
   std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> held_focus_;
 };

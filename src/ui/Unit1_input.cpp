@@ -5,13 +5,17 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QWindow>
 
+#include <algorithm>
+
 #include "ui/Unit1.h"
+#include "ui/form_wiring.h"
 #include "ui_Unit1.h"
 
 namespace {
@@ -133,51 +137,38 @@ bool TForm1::RunAccelerator(QWidget* focus, const QKeyEvent* key) {
   const bool with_alt = mods == Qt::AltModifier;
   if (!with_alt && !(mods == Qt::NoModifier && on && TakesNoText(on))) return false;
 
-  QLineEdit* field = nullptr;
-  QCheckBox* box = nullptr;
-  QPushButton* button = nullptr;
-  bool result_list = false;
-  switch (key->key()) {
-    case Qt::Key_Q: field = ui->Ed_Num; break;
-    case Qt::Key_E: field = ui->Ed_Exclusion; break;
-    case Qt::Key_A: field = ui->Ed_Addition; break;
-    case Qt::Key_U: box = ui->CheckBox1; break;
-    case Qt::Key_L: box = ui->CheckBox2; break;
-    case Qt::Key_N: box = ui->CheckBox3; break;
-    case Qt::Key_1: box = ui->CheckBox4; break;
-    case Qt::Key_2: box = ui->CheckBox5; break;
-    case Qt::Key_3: box = ui->CheckBox6; break;
-    case Qt::Key_G: button = ui->Bt_Generate; break;
-    case Qt::Key_C: button = ui->Bt_Copy; break;
-    case Qt::Key_X: button = ui->Bt_Quit; break;
-    case Qt::Key_P: result_list = true; break;
-    default: return false;
-  }
+  QWidget* owner = quorvane::ui::MnemonicOwner(this, key->key());
+  if (owner && owner->parentWidget() == ui->PW_Group) owner = nullptr;  // entries show no "&"
+  if (!owner) return false;
   if (!focus) return true;
-  if (field) {
-    field->setFocus(Qt::ShortcutFocusReason);
-    field->selectAll();  // also when the field had the focus already
-  }
-  if (box) {
+  if (auto* label = qobject_cast<QLabel*>(owner)) {
+    if (auto* field = qobject_cast<QLineEdit*>(label->buddy())) {
+      field->setFocus(Qt::ShortcutFocusReason);
+      field->selectAll();  // also when the field had the focus already
+    }
+  } else if (auto* box = qobject_cast<QCheckBox*>(owner)) {
     box->setFocus(Qt::ShortcutFocusReason);
     box->toggle();
-  }
-  if (button) button->click();  // the focus stays where it is
-  if (result_list) {
+  } else if (auto* button = qobject_cast<QPushButton*>(owner)) {
+    button->click();  // the focus stays where it is
+  } else if (owner == ui->PW_Group) {
     const int selected = ui->PW_Group->ItemIndex();
     if (selected >= 0) ui->PW_Group->Button(selected)->setFocus(Qt::ShortcutFocusReason);
   }
   return true;
 }
 
+// The form's tab order, in which the result list's selected entry (its only
+// entry that is a tab stop) follows the list itself.
 void TForm1::MoveInTabOrder(QWidget* from, bool forward) {
   const int selected = ui->PW_Group->ItemIndex();
   QWidget* entry = selected >= 0 ? ui->PW_Group->Button(selected) : nullptr;
-  std::vector<QWidget*> order = {ui->Ed_Num, ui->Bt_Generate, ui->Bt_Copy, ui->Bt_Quit,
-                                 ui->PW_Group, entry, ui->Ed_Addition, ui->Ed_Freq,
-                                 ui->Ed_Exclusion, ui->CheckBox1, ui->CheckBox2, ui->CheckBox3,
-                                 ui->CheckBox4, ui->CheckBox5, ui->CheckBox6};
-  std::erase(order, nullptr);
+  std::vector<QWidget*> order = quorvane::ui::TabStops(this);
+  std::erase_if(order, [this](QWidget* w) { return w->parentWidget() == ui->PW_Group; });
+  if (const auto group = std::find(order.begin(), order.end(), ui->PW_Group);
+      entry && group != order.end()) {
+    order.insert(group + 1, entry);
+  }
   if (qobject_cast<QRadioButton*>(from) && from->parentWidget() == ui->PW_Group) from = entry;
   const auto at = std::find(order.begin(), order.end(), from);
   const auto n = static_cast<std::ptrdiff_t>(order.size());

@@ -33,6 +33,15 @@ void UpDown::SetAssociate(QLineEdit* field) {
   down_->setAccessibleName(prefix + QStringLiteral("減らす"));
 }
 
+void UpDown::SetAssociateName(const QString& name) {
+  auto* field = parentWidget() ? parentWidget()->findChild<QLineEdit*>(name, Qt::FindDirectChildrenOnly)
+                               : nullptr;
+  if (!field) qWarning("UpDown %s: no field named %s", qPrintable(objectName()), qPrintable(name));
+  SetAssociate(field);
+}
+
+QString UpDown::AssociateName() const { return field_ ? field_->objectName() : QString(); }
+
 void UpDown::SetRange(int minimum, int maximum) {
   minimum_ = minimum;
   maximum_ = maximum;

@@ -9,8 +9,15 @@ class QToolButton;
 /// Steps the number of its field by one per click (held arrows repeat),
 /// stopping or wrapping at the ends of its range, and writes every new
 /// position into the field. Up and Down in the field act as the arrows.
+/// A form sets it up through its properties, in this order: the field (a
+/// sibling named by `associate`), the range, the wrap and the position.
 class UpDown : public QWidget {
   Q_OBJECT
+  Q_PROPERTY(QString associate READ AssociateName WRITE SetAssociateName)
+  Q_PROPERTY(int minimum READ Minimum WRITE SetMinimum)
+  Q_PROPERTY(int maximum READ Maximum WRITE SetMaximum)
+  Q_PROPERTY(bool wrap READ Wrap WRITE SetWrap)
+  Q_PROPERTY(int position READ Position WRITE SetPosition)
 
  public:
   explicit UpDown(QWidget* parent = nullptr);
@@ -18,10 +25,17 @@ class UpDown : public QWidget {
   /// Binds the field whose number the arrows step; the arrows take their
   /// accessible names from the field's.
   void SetAssociate(QLineEdit* field);
+  /// Binds the field of that name among the up-down's siblings; with none
+  /// of that name, warns and leaves the up-down unbound.
+  void SetAssociateName(const QString& name);
+  QString AssociateName() const;
   /// Sets the range; the position is brought into it.
   void SetRange(int minimum, int maximum);
+  void SetMinimum(int minimum) { SetRange(minimum, maximum_); }
+  void SetMaximum(int maximum) { SetRange(minimum_, maximum); }
   /// Sets whether stepping past an end wraps to the other end.
   void SetWrap(bool wrap) { wrap_ = wrap; }
+  bool Wrap() const { return wrap_; }
   /// Sets the position and writes it into the field.
   void SetPosition(int position);
   int Position() const { return position_; }
