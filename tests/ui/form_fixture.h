@@ -42,7 +42,9 @@ class FormTest : public testing::Test {
     BoxWatcher watcher(form_.get());
     command();
     // Activation comes back to the window once a box is closed.
-    if (!watcher.Seen().empty()) EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    if (!watcher.Seen().empty()) {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    }
     return watcher.Seen();
   }
 

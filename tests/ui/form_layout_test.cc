@@ -63,8 +63,12 @@ TEST_P(PlaceTest, ControlStandsWhereTheFormPutsIt) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->parentWidget()->objectName(), GetParam().parent);
   EXPECT_EQ(w->geometry(), GetParam().rect);
-  if (GetParam().caption) EXPECT_EQ(CaptionOf(w), QString::fromUtf8(GetParam().caption));
-  if (auto* label = qobject_cast<QLabel*>(w)) EXPECT_EQ(label->alignment(), GetParam().align);
+  if (GetParam().caption) {
+    EXPECT_EQ(CaptionOf(w), QString::fromUtf8(GetParam().caption));
+  }
+  if (auto* label = qobject_cast<QLabel*>(w)) {
+    EXPECT_EQ(label->alignment(), GetParam().align);
+  }
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(w->isEnabled());
 }
@@ -397,7 +401,9 @@ TEST_F(FormLayoutTest, ToolTips) {
     QApplication::sendEvent(tip.widget, &event);
     // A widget or container that shows a tip takes the event.
     EXPECT_EQ(event.isAccepted(), !tip.text.isEmpty()) << tip.widget->objectName().toStdString();
-    if (!tip.text.isEmpty()) EXPECT_EQ(QToolTip::text(), tip.text);
+    if (!tip.text.isEmpty()) {
+      EXPECT_EQ(QToolTip::text(), tip.text);
+    }
   }
   QToolTip::hideText();
 }
