@@ -228,7 +228,9 @@ TEST(UniformIndexTest, WidthReadsTheFewestBitsPerAcceptedDraw) {
     ASSERT_EQ(b.mask, (uint64_t{1} << b.bits) - 1) << n;
     // A zero threshold marks exactly the powers of two, drawn as raw bits.
     ASSERT_EQ(b.threshold == 0, (n & (n - 1)) == 0) << n;
-    if (b.threshold == 0) ASSERT_EQ(b.bits, first) << n;
+    if (b.threshold == 0) {
+      ASSERT_EQ(b.bits, first) << n;
+    }
     for (int w = first; w <= 32; ++w) {
       ASSERT_LE(cost(n, b.bits), cost(n, w) * (1 + 1e-15L)) << "n = " << n << ", width " << w;
     }
@@ -327,7 +329,9 @@ TEST_F(ScriptedBitsTest, RunsOfDrawsMatchSingleDraws) {
         }
         const uint32_t q = UniformIndex(*b, n * n);
         ASSERT_EQ(run(), q / n) << "n = " << n << ", draw " << i;
-        if (++i < 30001) ASSERT_EQ(run(), q % n) << "n = " << n << ", draw " << i;
+        if (++i < 30001) {
+          ASSERT_EQ(run(), q % n) << "n = " << n << ", draw " << i;
+        }
       }
     }
     ASSERT_EQ(draw(n), UniformIndex(*b, n)) << "single draw after the run, n = " << n;
