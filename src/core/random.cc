@@ -53,9 +53,22 @@ bool DrawsInPairs(uint32_t n) {
   return BitsPerDraw(IndexBound(n * n)) < 2 * BitsPerDraw(IndexBound(n));
 }
 
+namespace {
+
+SecureBits* system_replacement = nullptr;  // set by ScopedSystemBits
+
+}  // namespace
+
 SecureBits& SystemBits() {
-  static SecureBits bits;
-  return bits;
+  if (system_replacement) [[unlikely]] return *system_replacement;
+  static SecureBits kernel;
+  return kernel;
 }
+
+ScopedSystemBits::ScopedSystemBits(SecureBits& bits) : replaced_(system_replacement) {
+  system_replacement = &bits;
+}
+
+ScopedSystemBits::~ScopedSystemBits() { system_replacement = replaced_; }
 
 }  // namespace quorvane

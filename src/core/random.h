@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include <sys/types.h>
 
@@ -15,9 +16,16 @@ class SecureBits {
  public:
   static constexpr std::size_t kBlockBytes = 64 * 1024;
 
+  /// Where the bytes come from, in getrandom's shape: fills up to len bytes
+  /// of buf and returns how many, or -1 with errno set.
+  using ReadFn = std::function<ssize_t(void* buf, std::size_t len, unsigned flags)>;
+
   class Reader;
 
+  /// A stream over the kernel's getrandom().
   SecureBits();
+  /// A stream over read in place of the kernel (tests script their bits so).
+  explicit SecureBits(ReadFn read);
   ~SecureBits();
   SecureBits(const SecureBits&) = delete;
   SecureBits& operator=(const SecureBits&) = delete;
@@ -29,9 +37,7 @@ class SecureBits {
   uint64_t bytes_read() const { return bytes_read_; }
 
  private:
-  friend class SecureBitsPeer;  // tests: a scripted kernel source
-  using ReadFn = ssize_t (*)(void* buf, std::size_t len, unsigned flags);  // getrandom's shape
-  explicit SecureBits(ReadFn read);
+  friend class SecureBitsPeer;  // tests: the block itself
 
   inline uint64_t NextWord();
   void Refill();
@@ -105,10 +111,26 @@ inline uint32_t UniformIndex(Bits& bits, uint32_t n) {
   return DrawIndex(bits, IndexBound(n));
 }
 
-/// The process-wide secure bit stream used by RandomIndex and SystemDraw.
+/// The process-wide secure bit stream used by RandomIndex and SystemDraw:
+/// the kernel's, unless a ScopedSystemBits has put another in its place.
 SecureBits& SystemBits();
 
-/// Uniform integer in [0, n) for 1 <= n <= 2^31 from the kernel's secure source.
+/// While alive, SystemBits() is bits instead, so that tests can script the
+/// whole program's random source; the stream it replaced, untouched, comes
+/// back when it is destroyed. bits must outlive every draw source made from
+/// SystemBits() meanwhile; swap only while no other thread draws from it.
+class ScopedSystemBits {
+ public:
+  explicit ScopedSystemBits(SecureBits& bits);
+  ~ScopedSystemBits();
+  ScopedSystemBits(const ScopedSystemBits&) = delete;
+  ScopedSystemBits& operator=(const ScopedSystemBits&) = delete;
+
+ private:
+  SecureBits* replaced_;
+};
+
+/// Uniform integer in [0, n) for 1 <= n <= 2^31 from SystemBits().
 inline uint32_t RandomIndex(uint32_t n) { return UniformIndex(SystemBits(), n); }
 
 /// Draw source for the generator over one secure bit stream: single draws,

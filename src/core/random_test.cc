@@ -284,6 +284,35 @@ TEST_F(ScriptedBitsTest, OtherReadFailuresThrow) {
   EXPECT_THROW(empty->Take(8), AppError);
 }
 
+// The process-wide stream can be replaced for a while, guards nesting; the
+// kernel's comes back untouched.
+TEST_F(ScriptedBitsTest, ScopedSystemBitsReplacesTheProcessStreamWhileAlive) {
+  SecureBits& kernel = SystemBits();
+  const uint64_t kernel_read = kernel.bytes_read();
+  {
+    SecureBits scripted(&ScriptedRead);
+    const ScopedSystemBits use(scripted);
+    ASSERT_EQ(&SystemBits(), &scripted);
+    // A draw below 256 is the stream's next byte.
+    for (uint64_t i = 0; i < 16; ++i) EXPECT_EQ(RandomIndex(256), StreamByte(i)) << i;
+    {
+      SecureBits inner(&ScriptedRead);
+      const ScopedSystemBits nested(inner);
+      EXPECT_EQ(&SystemBits(), &inner);
+    }
+    EXPECT_EQ(&SystemBits(), &scripted);
+    // Draws through SystemDraw meet the scripted source's failure.
+    script.fail_errno = EIO;
+    const auto past_the_block = [] {
+      SystemDraw draw;
+      for (int i = 0; i < 100000; ++i) draw(1000);
+    };
+    EXPECT_THROW(past_the_block(), AppError);
+  }
+  EXPECT_EQ(&SystemBits(), &kernel);
+  EXPECT_EQ(kernel.bytes_read(), kernel_read);
+}
+
 // A pair is one draw below n * n split into its quotient and remainder by n.
 TEST(UniformIndexTest, PairsAreOneDrawBelowTheSquare) {
   for (uint32_t n : {3u, 28u, 144u, 684u, 816u, 46340u}) {
