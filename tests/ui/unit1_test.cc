@@ -11,13 +11,18 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <set>
+#include <string>
+#include <vector>
 
 #include "form_fixture.h"
+#include "scripted_bits.h"
 
 namespace {
 
 const QString kNotInteger = QStringLiteral("' は整数ではありません.");
+// Capitals, small letters and the digits twice, as the start-up boxes give.
+const std::string kStartUpPool =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01234567890123456789";
 
 using Unit1Test = FormTest;
 
@@ -47,33 +52,44 @@ TEST_F(Unit1Test, StartUpState) {
 }
 
 TEST_F(Unit1Test, GenerateFillsAllEntriesFromThePoolAndSelectsTheFirst) {
+  const ScriptedSystemBits scripted;
   c().PW_Group->SetItemIndex(5);
   EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
-  const std::string allowed = BasePool;
-  EXPECT_EQ(allowed.size(), 72u);
-  ASSERT_EQ(c().PW_Group->Items().size(), 8u);
-  std::set<std::string> distinct;
+  EXPECT_EQ(BasePool, kStartUpPool);
+  ExpectedPasswords expected;
+  EXPECT_EQ(c().PW_Group->Items(), expected.Batch(kStartUpPool, 8));
   for (const std::string& password : c().PW_Group->Items()) {
     ASSERT_EQ(password.size(), 8u);
-    for (char ch : password) EXPECT_NE(allowed.find(ch), std::string::npos) << ch;
-    distinct.insert(password);
+    for (char ch : password) EXPECT_NE(kStartUpPool.find(ch), std::string::npos) << ch;
   }
-  EXPECT_GT(distinct.size(), 1u);
   EXPECT_EQ(c().PW_Group->ItemIndex(), 0);
   EXPECT_EQ(c().Ed_Num->selectedText(), "8");
 }
 
-TEST_F(Unit1Test, CtrlGAndEnterGenerate) {
+// With every bit set, each draw below 2048 is 2047, so each pass of the
+// shuffle swaps every position in turn with the last: the buffer turns one
+// place on, its last byte to the front. After 101 passes the password starts
+// at what was position 2048 - 101 of the pool spread over the buffer.
+TEST_F(Unit1Test, AllBitsSetTurnTheSpreadPoolByOnePlacePerPass) {
+  ScriptedSystemBits ones([](uint64_t) -> unsigned char { return 0xFF; });
+  ones.source.fail_after = 16u << 20;  // a draw that never accepts these ends in a report
+  EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
+  std::string spread;
+  while (spread.size() <= 2048) spread += kStartUpPool;
+  EXPECT_EQ(c().PW_Group->Items(), std::vector<std::string>(8, spread.substr(2048 - 101, 8)));
+}
+
+TEST_F(Unit1Test, CtrlGAndEnterGenerateBatchesThatGoOnFromTheStream) {
+  const ScriptedSystemBits scripted;
+  ExpectedPasswords expected;
   QTest::keyClick(c().Ed_Num, Qt::Key_G, Qt::ControlModifier);
-  const auto first = c().PW_Group->Items();
-  EXPECT_EQ(first.at(0).size(), 8u);
+  EXPECT_EQ(c().PW_Group->Items(), expected.Batch(kStartUpPool, 8));
   c().Ed_Exclusion->setFocus();
   QTest::keyClick(c().Ed_Exclusion, Qt::Key_Return);
-  EXPECT_NE(c().PW_Group->Items(), first);
-  const auto second = c().PW_Group->Items();
+  EXPECT_EQ(c().PW_Group->Items(), expected.Batch(kStartUpPool, 8));
   c().CheckBox2->setFocus();
   QTest::keyClick(c().CheckBox2, Qt::Key_Enter, Qt::KeypadModifier);
-  EXPECT_NE(c().PW_Group->Items(), second);
+  EXPECT_EQ(c().PW_Group->Items(), expected.Batch(kStartUpPool, 8));
 }
 
 // Passwords with an ampersand show it literally; the entry keeps the bytes.
@@ -314,16 +330,19 @@ void AtPump(int n, std::function<void()> action) {
 // built and once per password when its count is read: a count typed there
 // applies from the next password of the batch.
 TEST_F(Unit1Test, CountTypedDuringABatchAppliesFromTheNextPassword) {
+  const ScriptedSystemBits scripted;
   AtPump(3, [&] { c().Ed_Num->setText("12"); });
   Run([&] { c().Bt_Generate->click(); });
-  const auto items = c().PW_Group->Items();
-  EXPECT_EQ(items[0].size(), 8u);
-  for (std::size_t i = 1; i < items.size(); ++i) EXPECT_EQ(items[i].size(), 12u) << i;
+  ExpectedPasswords expected;
+  std::vector<std::string> batch{expected.Next(kStartUpPool, 8)};
+  while (batch.size() < 8) batch.push_back(expected.Next(kStartUpPool, 12));
+  EXPECT_EQ(c().PW_Group->Items(), batch);
 }
 
 // A second generate command run inside the first's pump fills the list; the
 // first then finishes and replaces it with its own batch.
 TEST_F(Unit1Test, NestedGenerateRunsToItsEndAndTheOuterFinishesLast) {
+  const ScriptedSystemBits scripted;
   std::vector<std::string> inner;
   AtPump(2, [&] {
     c().Ed_Num->setText("5");
@@ -331,10 +350,73 @@ TEST_F(Unit1Test, NestedGenerateRunsToItsEndAndTheOuterFinishesLast) {
     inner = c().PW_Group->Items();
   });
   Run([&] { c().Bt_Generate->click(); });
-  ASSERT_EQ(inner.size(), 8u);
-  EXPECT_EQ(inner[0].size(), 5u);
-  EXPECT_EQ(c().PW_Group->Items().at(0).size(), 5u);  // the outer read the count after the inner
-  EXPECT_NE(c().PW_Group->Items(), inner);
+  // The inner command ran before the outer drew anything; the outer read the
+  // count after it.
+  ExpectedPasswords expected;
+  EXPECT_EQ(inner, expected.Batch(kStartUpPool, 5));
+  EXPECT_EQ(c().PW_Group->Items(), expected.Batch(kStartUpPool, 5));
+  EXPECT_EQ(c().PW_Group->ItemIndex(), 0);
+}
+
+// A batch abandoned half-way leaves the list and its selection exactly as
+// they were: the passwords made before the failure are dropped.
+TEST_F(Unit1Test, ABatchAbandonedAtTheFifthPasswordLeavesTheListAndItsSelection) {
+  const ScriptedSystemBits scripted;
+  Run([&] { c().Bt_Generate->click(); });
+  c().PW_Group->SetItemIndex(3);
+  const auto before = c().PW_Group->Items();
+  // Pumps: after the frequency, after the pool, then at each password's
+  // count; typed at the fourth password's, the text meets the fifth's.
+  bool typed = false;
+  AtPump(6, [&] {
+    c().Ed_Num->setText("abc");
+    typed = true;
+  });
+  const auto boxes = Run([&] { c().Bt_Generate->click(); });
+  EXPECT_TRUE(typed);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(boxes[0].text, "'abc" + kNotInteger);
+  EXPECT_EQ(c().PW_Group->Items(), before);
+  EXPECT_EQ(c().PW_Group->ItemIndex(), 3);
+  EXPECT_EQ(c().Ed_Num->text(), "abc");
+}
+
+// getrandom failing in the middle of a batch is reported with the program's
+// message, the list stays as it was, and once the source gives bytes again
+// the next command makes its batch.
+TEST_F(Unit1Test, ARandomSourceFailingMidBatchIsReportedAndTheNextBatchIsMade) {
+  ScriptedSystemBits scripted;
+  Run([&] { c().Bt_Generate->click(); });
+  c().PW_Group->SetItemIndex(3);
+  const auto before = c().PW_Group->Items();
+  // The source gives out after the bytes of that batch and four more passwords.
+  ExpectedPasswords expected;
+  expected.Batch(kStartUpPool, 8);
+  for (int i = 0; i < 4; ++i) expected.Next(kStartUpPool, 8);
+  scripted.source.fail_after = expected.bytes_read();
+  for (int i = 0; i < 4; ++i) expected.Next(kStartUpPool, 8);
+  ASSERT_GT(expected.bytes_read(), scripted.source.fail_after);  // the batch needs more
+
+  const auto boxes = Run([&] { c().Bt_Generate->click(); });
+  EXPECT_EQ(scripted.source.offset(), scripted.source.fail_after);  // all it could give was used
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Quorvane");
+  EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("乱数を取得できません."));
+  EXPECT_EQ(boxes[0].buttons, 1);
+  EXPECT_EQ(c().PW_Group->Items(), before);
+  EXPECT_EQ(c().PW_Group->ItemIndex(), 3);
+
+  scripted.source.fail_after = UINT64_MAX;
+  EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
+  const auto after = c().PW_Group->Items();
+  EXPECT_NE(after, before);
+  ASSERT_EQ(after.size(), 8u);
+  for (const std::string& password : after) {
+    ASSERT_EQ(password.size(), 8u);
+    for (char ch : password) EXPECT_NE(kStartUpPool.find(ch), std::string::npos) << ch;
+  }
   EXPECT_EQ(c().PW_Group->ItemIndex(), 0);
 }
 

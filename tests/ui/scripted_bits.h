@@ -1,0 +1,103 @@
+// Known random bits for window tests: a scripted stand-in for getrandom()
+// installed as the whole program's bit stream, and the generator run on its
+// own over the same bytes, to say which passwords the window must show.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/random.h"
+#include "core/synthesis.h"
+
+/// Byte i of the default script: a fixed, well-mixed sequence.
+inline unsigned char PatternByte(uint64_t i) {
+  uint64_t z = i * 0xD1B54A32D192ED03u + 0x8BB84B93962EACC9u;
+  z ^= z >> 32;
+  z *= 0x9FB21C651E98DF25u;
+  z ^= z >> 29;
+  return static_cast<unsigned char>(z);
+}
+
+using ByteScript = std::function<unsigned char(uint64_t)>;
+
+/// A getrandom() stand-in: byte i of the stream is script(i). Once
+/// fail_after bytes are given, every read fails with fail_errno until
+/// fail_after is raised.
+class ScriptedSource {
+ public:
+  explicit ScriptedSource(ByteScript script = PatternByte) : script_(std::move(script)) {}
+  ScriptedSource(const ScriptedSource&) = delete;
+  ScriptedSource& operator=(const ScriptedSource&) = delete;
+
+  uint64_t fail_after = UINT64_MAX;
+  int fail_errno = EIO;
+
+  /// Bytes given so far.
+  uint64_t offset() const { return offset_; }
+  /// Reads of this source in getrandom's shape (the source must outlive it).
+  quorvane::SecureBits::ReadFn Read() {
+    return [this](void* buf, std::size_t len, unsigned) -> ssize_t {
+      if (offset_ >= fail_after) {
+        errno = fail_errno;
+        return -1;
+      }
+      const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(len, fail_after - offset_));
+      auto* out = static_cast<unsigned char*>(buf);
+      for (std::size_t j = 0; j < n; ++j) out[j] = script_(offset_ + j);
+      offset_ += n;
+      return static_cast<ssize_t>(n);
+    };
+  }
+
+ private:
+  ByteScript script_;
+  uint64_t offset_ = 0;
+};
+
+/// While alive, the program draws every random bit from a ScriptedSource.
+class ScriptedSystemBits {
+ public:
+  explicit ScriptedSystemBits(ByteScript script = PatternByte) : source(std::move(script)) {}
+
+  ScriptedSource source;
+
+ private:
+  quorvane::SecureBits bits_{source.Read()};
+  quorvane::ScopedSystemBits use_{bits_};
+};
+
+/// The generator alone on a fresh stream of the script's bytes: the
+/// passwords a window drawing from that stream must make, in order.
+class ExpectedPasswords {
+ public:
+  explicit ExpectedPasswords(ByteScript script = PatternByte) : source_(std::move(script)) {}
+
+  /// The next password of count bytes from pool.
+  std::string Next(std::string_view pool, int count) {
+    std::string out;
+    EXPECT_TRUE(quorvane::MakePassword(pool, out, [count] { return count; }, draw_));
+    return out;
+  }
+  /// The next batch of eight passwords of count bytes from pool.
+  std::vector<std::string> Batch(std::string_view pool, int count) {
+    std::vector<std::string> batch;
+    for (int i = 0; i < 8; ++i) batch.push_back(Next(pool, count));
+    return batch;
+  }
+  /// Bytes the stream has read from the script so far.
+  uint64_t bytes_read() const { return bits_.bytes_read(); }
+
+ private:
+  ScriptedSource source_;
+  quorvane::SecureBits bits_{source_.Read()};
+  quorvane::SecureDraw draw_{bits_};
+};
