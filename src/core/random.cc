@@ -31,6 +31,8 @@ void SecureBits::Refill() {
     } else if (got < 0 && errno == EINTR) {
       continue;
     } else {
+      // The block stays used up; the bytes read into it are never handed out.
+      explicit_bzero(block_, filled);
       throw AppError(messages::RandomUnavailable());
     }
   }

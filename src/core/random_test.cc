@@ -67,7 +67,8 @@ struct Script {
   uint64_t period = 0;          // when nonzero, the stream repeats with it
   std::size_t max_chunk = SIZE_MAX;
   int eintr_every = 0;          // every eintr_every-th call fails with EINTR
-  int fail_errno = 0;           // nonzero: every call fails with it
+  int fail_errno = 0;           // nonzero: every call fails with it...
+  uint64_t fail_from = 0;       // ...once the stream has given this many bytes
   bool return_zero = false;
   int calls = 0;
   bool nonzero_flags = false;
@@ -87,7 +88,7 @@ uint32_t StreamBit(uint64_t i) { return (StreamByte(i / 8) >> (i % 8)) & 1u; }
 ssize_t ScriptedRead(void* buf, std::size_t len, unsigned flags) {
   ++script.calls;
   if (flags != 0) script.nonzero_flags = true;
-  if (script.fail_errno != 0) {
+  if (script.fail_errno != 0 && script.offset >= script.fail_from) {
     errno = script.fail_errno;
     return -1;
   }
@@ -282,6 +283,19 @@ TEST_F(ScriptedBitsTest, OtherReadFailuresThrow) {
   script.return_zero = true;
   auto empty = SecureBitsPeer::Make(&ScriptedRead);
   EXPECT_THROW(empty->Take(8), AppError);
+}
+
+// Bytes read into a block that could not be filled are never handed out,
+// and are cleared at once.
+TEST_F(ScriptedBitsTest, APartlyFilledBlockIsCleared) {
+  script.max_chunk = 1000;
+  script.fail_from = 3000;
+  script.fail_errno = EIO;
+  auto bits = SecureBitsPeer::Make(&ScriptedRead);
+  EXPECT_THROW(bits->Take(8), AppError);
+  EXPECT_EQ(script.offset, 3000u);
+  const unsigned char* block = SecureBitsPeer::block(*bits);
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(block[i], 0) << i;
 }
 
 // The process-wide stream can be replaced for a while, guards nesting; the
