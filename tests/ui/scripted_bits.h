@@ -84,7 +84,13 @@ class ExpectedPasswords {
   /// The next password of count bytes from pool.
   std::string Next(std::string_view pool, int count) {
     std::string out;
-    EXPECT_TRUE(quorvane::MakePassword(pool, out, [count] { return count; }, draw_));
+    const auto fix_edges = [this](std::string candidate, std::string_view p) {
+      if (!candidate.empty() && (candidate.front() == ' ' || candidate.back() == ' ')) {
+        ++edge_spaces_;
+      }
+      return quorvane::FixEdgeSpaces(std::move(candidate), p, draw_);
+    };
+    EXPECT_TRUE(quorvane::MakePassword(pool, out, [count] { return count; }, fix_edges, draw_));
     return out;
   }
   /// The next batch of eight passwords of count bytes from pool.
@@ -95,9 +101,12 @@ class ExpectedPasswords {
   }
   /// Bytes the stream has read from the script so far.
   uint64_t bytes_read() const { return bits_.bytes_read(); }
+  /// Candidates so far that began or ended with a space.
+  int edge_spaces() const { return edge_spaces_; }
 
  private:
   ScriptedSource source_;
   quorvane::SecureBits bits_{source_.Read()};
   quorvane::SecureDraw draw_{bits_};
+  int edge_spaces_ = 0;
 };

@@ -243,6 +243,32 @@ TEST_F(Unit1Test, FocusReturnsAfterAWarning) {
   EXPECT_EQ(QApplication::focusWidget(), c().CheckBox5);
 }
 
+// A space drawn to either end of a password is replaced from the pool's
+// other characters, from the same stream as the rest of the batch.
+TEST_F(Unit1Test, SpacesDrawnToTheEdgesAreReplacedFromThePool) {
+  const ScriptedSystemBits scripted;
+  UncheckAll(c());
+  c().CheckBox3->setChecked(true);
+  c().Ed_Addition->setText("    ");
+  const std::string pool = "01234567890123456789" + std::string(8, ' ');
+  ExpectedPasswords expected;
+  // Batches until one has had an edge to treat, for a lone byte and for three.
+  for (int count : {1, 3}) {
+    c().Ed_Num->setText(QString::number(count));
+    const int edge_spaces_before = expected.edge_spaces();
+    for (int i = 0; i < 6 && expected.edge_spaces() == edge_spaces_before; ++i) {
+      EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
+      const auto batch = expected.Batch(pool, count);
+      EXPECT_EQ(c().PW_Group->Items(), batch) << count;
+      for (const std::string& password : batch) {
+        EXPECT_NE(password.front(), ' ');
+        EXPECT_NE(password.back(), ' ');
+      }
+    }
+    EXPECT_GT(expected.edge_spaces(), edge_spaces_before) << "no edge to treat at " << count;
+  }
+}
+
 TEST_F(Unit1Test, FiltersTypedFieldsBeforeUse) {
   UncheckAll(c());
   c().CheckBox3->setChecked(true);
