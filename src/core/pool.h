@@ -33,7 +33,4 @@ std::string BuildBasePool(const ClassChecks& checks);
 std::string AssemblePool(std::string_view base, std::string_view addition, int frequency,
                          std::string_view exclusion);
 
-/// value brought into [lo, hi].
-constexpr int Clamp(int value, int lo, int hi) { return value < lo ? lo : (value > hi ? hi : value); }
-
 }  // namespace quorvane

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/command_line.h"
@@ -214,7 +215,7 @@ void TForm1::AddSub_Sub(QObject* Sender) { AdjustLetterCount(TagOf(Sender)); }
 
 void TForm1::AdjustLetterCount(int step) {
   const int value = quorvane::StrToInt(ToCp932(ui->Ed_Num->text()));
-  const int sum = quorvane::Clamp(value + step, quorvane::kMinLetterCount, quorvane::kMaxLetterCount);
+  const int sum = std::clamp(value + step, quorvane::kMinLetterCount, quorvane::kMaxLetterCount);
   ui->Ed_Num->setText(FromCp932(quorvane::IntToStr(sum)));
   ui->Ed_Num->setFocus(Qt::OtherFocusReason);
   ui->Ed_Num->selectAll();
@@ -249,8 +250,8 @@ void ShowSelected(QLineEdit* field, int value) {
 }  // namespace
 
 int TForm1::GetFrequency() {
-  const int value = quorvane::Clamp(quorvane::StrToInt(ToCp932(ui->Ed_Freq->text())),
-                                    quorvane::kMinFrequency, ui->UpDown2->Maximum());
+  const int value = std::clamp(quorvane::StrToInt(ToCp932(ui->Ed_Freq->text())),
+                               quorvane::kMinFrequency, ui->UpDown2->Maximum());
   ShowSelected(ui->Ed_Freq, value);
   ProcessMessages();
   return value;
@@ -275,8 +276,8 @@ bool TForm1::MakeFinalPool(std::string& pool) {
 }
 
 int TForm1::GetLetterCount() {
-  const int value = quorvane::Clamp(quorvane::StrToInt(ToCp932(ui->Ed_Num->text())),
-                                    quorvane::kMinLetterCount, quorvane::kMaxLetterCount);
+  const int value = std::clamp(quorvane::StrToInt(ToCp932(ui->Ed_Num->text())),
+                               quorvane::kMinLetterCount, quorvane::kMaxLetterCount);
   ShowSelected(ui->Ed_Num, value);
   ProcessMessages();
   return value;
