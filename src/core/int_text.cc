@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/cp932.h"
 #include "core/error.h"
+#include "core/messages.h"
 
 namespace quorvane {
 namespace {
@@ -61,13 +61,7 @@ std::optional<int32_t> ParseFieldInt(std::string_view text) {
 
 int32_t StrToInt(std::string_view text) {
   if (const auto value = ParseFieldInt(text)) return *value;
-  static const std::string suffix = Cp932FromUtf8("' は整数ではありません");
-  std::string message;
-  message.reserve(1 + text.size() + suffix.size());
-  message += '\'';
-  message += text;
-  message += suffix;
-  throw AppError(message);
+  throw AppError(messages::NotAnInteger(text));
 }
 
 std::string IntToStr(int32_t value) { return std::to_string(value); }

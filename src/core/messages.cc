@@ -1,5 +1,8 @@
 #include "core/messages.h"
 
+#include <string>
+#include <string_view>
+
 #include "core/cp932.h"
 
 namespace quorvane::messages {
@@ -20,5 +23,15 @@ QUORVANE_MESSAGE(ClipboardUnavailable, "クリップボードを開くことが�
 QUORVANE_MESSAGE(RandomUnavailable, "乱数を取得できません")
 
 #undef QUORVANE_MESSAGE
+
+std::string NotAnInteger(std::string_view text) {
+  static const std::string suffix = Cp932FromUtf8("' は整数ではありません");
+  std::string message;
+  message.reserve(1 + text.size() + suffix.size());
+  message += '\'';
+  message += text;
+  message += suffix;
+  return message;
+}
 
 }  // namespace quorvane::messages

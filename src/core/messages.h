@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace quorvane::messages {
 
@@ -19,5 +20,7 @@ const std::string& NothingToCopy();
 const std::string& ClipboardUnavailable();
 /// The kernel gave no random bytes.
 const std::string& RandomUnavailable();
+/// A field's text (code page 932) is no integer: "'<text>' は整数ではありません".
+std::string NotAnInteger(std::string_view text);
 
 }  // namespace quorvane::messages
