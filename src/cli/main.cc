@@ -2,8 +2,9 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstring>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <system_error>

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <array>
+#include <cstddef>
 #include <optional>
 
 #include "core/cp932.h"

@@ -1,6 +1,7 @@
 // Whole lines to a file descriptor: a line is written entirely or not at all.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 

@@ -1,5 +1,7 @@
 #include "core/command_line.h"
 
+#include <utility>
+
 #include "core/cp932.h"
 
 namespace quorvane {

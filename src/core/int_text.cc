@@ -1,5 +1,6 @@
 #include "core/int_text.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 

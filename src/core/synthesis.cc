@@ -1,6 +1,8 @@
 #include "core/synthesis.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 namespace quorvane {
 

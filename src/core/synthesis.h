@@ -1,6 +1,7 @@
 // Synthesis of one password from the final pool.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstddef>
+#include <string_view>
 #include <utility>
 
 #include "core/command_line.h"

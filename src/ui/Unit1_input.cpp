@@ -13,6 +13,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "ui/Unit1.h"
 #include "ui/form_wiring.h"

@@ -3,6 +3,8 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 
+#include <cstddef>
+
 #include "ui/platform/application.h"
 
 RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {}

@@ -3,6 +3,7 @@
 
 #include <QGroupBox>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
