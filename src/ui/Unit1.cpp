@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -217,7 +218,10 @@ void TForm1::AddSub_Sub(QObject* Sender) { AdjustLetterCount(TagOf(Sender)); }
 
 void TForm1::AdjustLetterCount(int step) {
   const int value = quorvane::StrToInt(ToCp932(ui->Ed_Num->text()));
-  const int sum = std::clamp(value + step, quorvane::kMinLetterCount, quorvane::kMaxLetterCount);
+  // Summed in 64 bits: the field may hold any 32-bit value (the program's own
+  // text is not bound by the typing limit).
+  const auto sum = static_cast<int>(std::clamp<int64_t>(int64_t{value} + step, quorvane::kMinLetterCount,
+                                                        quorvane::kMaxLetterCount));
   ui->Ed_Num->setText(FromCp932(quorvane::IntToStr(sum)));
   ui->Ed_Num->setFocus(Qt::OtherFocusReason);
   ui->Ed_Num->selectAll();

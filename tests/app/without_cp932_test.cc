@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdlib>
 #include <string>
@@ -15,6 +17,7 @@
 #include "core/cp932.h"
 #include "core/error.h"
 #include "ui/platform/application.h"
+#include "ui/platform/up_down.h"
 
 namespace {
 
@@ -32,8 +35,9 @@ TEST(WithoutCp932, StartUpEndsWithOneMessageAndExitCodeOne) {
   EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
 }
 
-TEST(WithoutCp932, TheErrorReportShowsWhatItCan) {
-  ASSERT_FALSE(quorvane::Cp932ConverterAvailable());
+// The texts of the message boxes that action shows, each closed as it comes.
+template <class Action>
+std::vector<QString> BoxesShownBy(Action&& action) {
   std::vector<QString> seen;
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -43,12 +47,38 @@ TEST(WithoutCp932, TheErrorReportShowsWhatItCan) {
     }
   });
   closer.start(10);
-  // "'1x漢'": ASCII shows as it stands, each other byte as U+FFFD.
-  quorvane::ui::RunHandler(nullptr, [] { throw quorvane::AppError("'1x\x8a\xbf'"); });
-  // A command's own text, met in the middle of a handler.
-  quorvane::ui::RunHandler(nullptr, [] { quorvane::ui::FromCp932("abc"); });
+  action();
+  return seen;
+}
+
+TEST(WithoutCp932, TheErrorReportShowsWhatItCan) {
+  ASSERT_FALSE(quorvane::Cp932ConverterAvailable());
+  const std::vector<QString> seen = BoxesShownBy([] {
+    // "'1x漢'": ASCII shows as it stands, each other byte as U+FFFD.
+    quorvane::ui::RunHandler(nullptr, [] { throw quorvane::AppError("'1x\x8a\xbf'"); });
+    // A command's own text, met in the middle of a handler.
+    quorvane::ui::RunHandler(nullptr, [] { quorvane::ui::FromCp932("abc"); });
+  });
   EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("'1x\uFFFD\uFFFD'"),
                                         QStringLiteral("iconv cannot convert CP932 to UTF-8.")}));
+}
+
+// An arrow click reads its field's text; the failed conversion shows the
+// error report and leaves the field and the position as they were.
+TEST(WithoutCp932, AnArrowClickReportsAFailedConversion) {
+  ASSERT_FALSE(quorvane::Cp932ConverterAvailable());
+  QWidget window;
+  auto* field = new QLineEdit(&window);
+  auto* updown = new UpDown(&window);
+  updown->SetAssociate(field);
+  updown->SetRange(1, 16);
+  updown->SetPosition(2);
+  field->setText(QStringLiteral("5"));
+  const std::vector<QString> seen =
+      BoxesShownBy([&] { updown->findChildren<QToolButton*>().at(0)->click(); });
+  EXPECT_EQ(seen, std::vector<QString>{QStringLiteral("iconv cannot convert UTF-8 to CP932.")});
+  EXPECT_EQ(field->text(), QStringLiteral("5"));
+  EXPECT_EQ(updown->Position(), 2);
 }
 
 }  // namespace

@@ -186,7 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Step{"FromNegative", "-5", "add101", "5"}, Step{"FromTyped200", "200", "sub11", "128"},
                     Step{"Hex", "$1F", "add51", "36"}, Step{"BlankBefore", " 12", "add11", "13"},
                     Step{"BlankAfter", "12 ", "add11", nullptr}, Step{"Empty", "", "sub51", nullptr},
-                    Step{"Letters", "abc", "sub101", nullptr}),
+                    Step{"Letters", "abc", "sub101", nullptr},
+                    Step{"FromLargest", "2147483647", "add101", "128"},
+                    Step{"FromSmallest", "-2147483648", "sub101", "1"},
+                    Step{"FromLargestHex", "$7FFFFFFF", "add11", "128"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Up-down buttons and the frequency mark -----------------------------------

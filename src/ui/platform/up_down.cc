@@ -1,6 +1,7 @@
 #include "ui/platform/up_down.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -54,15 +55,23 @@ void UpDown::SetPosition(int position) {
 }
 
 void UpDown::Step(int delta) {
-  int from = position_;
-  if (field_) {
-    const auto shown = quorvane::ParseFieldInt(quorvane::ui::ToCp932(field_->text()));
-    if (shown && *shown >= minimum_ && *shown <= maximum_) from = *shown;
-  }
-  int to = from + delta;
-  if (to > maximum_) to = wrap_ ? minimum_ : maximum_;
-  if (to < minimum_) to = wrap_ ? maximum_ : minimum_;
-  SetPosition(to);
+  // The field's text is read inside the error report's reach: a conversion
+  // that fails shows the program's report instead of leaving the event loop.
+  quorvane::ui::RunHandler(window(), [&] {
+    int from = position_;
+    if (field_) {
+      const auto shown = quorvane::ParseFieldInt(quorvane::ui::ToCp932(field_->text()));
+      if (shown && *shown >= minimum_ && *shown <= maximum_) from = *shown;
+    }
+    const int64_t to = int64_t{from} + delta;
+    if (to > maximum_) {
+      SetPosition(wrap_ ? minimum_ : maximum_);
+    } else if (to < minimum_) {
+      SetPosition(wrap_ ? maximum_ : minimum_);
+    } else {
+      SetPosition(static_cast<int>(to));
+    }
+  });
 }
 
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {
