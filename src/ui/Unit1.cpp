@@ -21,6 +21,10 @@
 #include "core/synthesis.h"
 #include "ui/platform/application.h"
 #include "ui/platform/clipboard.h"
+#include "ui/platform/cp932_text.h"
+#include "ui/platform/error_report.h"
+#include "ui/platform/message_box.h"
+#include "ui/platform/message_loop.h"
 #include "ui_Unit1.h"
 
 using quorvane::ui::FromCp932;

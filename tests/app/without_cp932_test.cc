@@ -16,7 +16,8 @@
 
 #include "core/cp932.h"
 #include "core/error.h"
-#include "ui/platform/application.h"
+#include "ui/platform/cp932_text.h"
+#include "ui/platform/error_report.h"
 #include "ui/platform/up_down.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/int_text.h"
 #include "form_fixture.h"
-#include "ui/platform/application.h"
+#include "ui/platform/cp932_text.h"
 
 namespace {
 

@@ -2,10 +2,6 @@
 
 #include <QDirIterator>
 #include <QLibraryInfo>
-#include <QMessageBox>
-#include <QMetaObject>
-#include <QPointer>
-#include <QPushButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +9,6 @@
 #include <optional>
 
 #include "core/command_line.h"
-#include "core/cp932.h"
 #include "ui/platform/desktop.h"
 
 namespace quorvane::ui {
@@ -76,25 +71,6 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 }  // namespace
 
-QString FromCp932(const std::string& cp932) {
-  return QString::fromStdString(Utf8FromCp932(cp932));
-}
-
-std::string ToCp932(const QString& text) {
-  // A lone surrogate would reach UTF-8 as "?"; make it a character that code
-  // page 932 cannot hold, like any other.
-  QString clean = text;
-  for (qsizetype i = 0; i < clean.size(); ++i) {
-    const QChar c = clean.at(i);
-    if (c.isHighSurrogate() && i + 1 < clean.size() && clean.at(i + 1).isLowSurrogate()) {
-      ++i;
-    } else if (c.isSurrogate()) {
-      clean[i] = QChar(0x3013);
-    }
-  }
-  return Cp932FromUtf8(clean.toStdString());
-}
-
 Application::Application(int argc, char** argv)
     : arguments_(ArgumentsFromUtf8(argc, argv)),
       qt_argc_(1),
@@ -132,66 +108,5 @@ QIcon AppIcon() {
 }
 
 int Application::Run() { return app_.exec(); }
-
-void ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
-void Terminate() {
-  QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                            Qt::QueuedConnection);
-}
-
-namespace {
-
-void ShowBox(QWidget* owner, const QString& text, const QString& title, BoxIcon icon) {
-  static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::Information, QMessageBox::Warning,
-                                                 QMessageBox::Critical};
-  QMessageBox box(kIcons[static_cast<int>(icon)], title, text, QMessageBox::Ok, owner);
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
-  // Activation and focus go back where they were once the box is closed.
-  const QPointer<QWidget> active = QApplication::activeWindow();
-  const QPointer<QWidget> focus = QApplication::focusWidget();
-  box.exec();
-  if (active) active->activateWindow();
-  if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
-}
-
-// Code-page-932 text for when its converter is missing: the ASCII bytes
-// stay, every other byte shows as U+FFFD.
-QString AsciiOf(std::string_view cp932) {
-  QString text;
-  text.reserve(static_cast<qsizetype>(cp932.size()));
-  for (const char c : cp932) {
-    text += static_cast<unsigned char>(c) < 0x80 ? QChar(QLatin1Char(c)) : QChar(QChar::ReplacementCharacter);
-  }
-  return text;
-}
-
-}  // namespace
-
-void MessageBox(QWidget* owner, const std::string& text_cp932, const QString& title,
-                BoxIcon icon) {
-  ShowBox(owner, FromCp932(text_cp932), title, icon);
-}
-
-void ShowErrorReport(QWidget* owner, std::string_view message) noexcept {
-  try {
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-    QString shown;
-    try {
-      shown = FromCp932(text);
-    } catch (const std::exception&) {
-      shown = AsciiOf(text);
-    }
-    shown.replace(QChar(0), QChar(0x2400));  // a NUL byte shows as the symbol for null
-    ShowBox(owner, shown, QString::fromLatin1(kAppTitle), BoxIcon::Critical);
-  } catch (...) {
-    // No box could be shown: the message goes to stderr as its bytes stand.
-    std::fprintf(stderr, "%s: ", kAppTitle);
-    std::fwrite(message.data(), 1, message.size(), stderr);
-    std::fputc('\n', stderr);
-  }
-}
 
 }  // namespace quorvane::ui

@@ -1,11 +1,12 @@
 #include "ui/platform/radio_group.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QRadioButton>
 
 #include <cstddef>
 
-#include "ui/platform/application.h"
+#include "ui/platform/cp932_text.h"
 
 RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {}
 

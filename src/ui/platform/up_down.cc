@@ -8,7 +8,8 @@
 #include <QToolButton>
 
 #include "core/int_text.h"
-#include "ui/platform/application.h"
+#include "ui/platform/cp932_text.h"
+#include "ui/platform/error_report.h"
 
 UpDown::UpDown(QWidget* parent)
     : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {

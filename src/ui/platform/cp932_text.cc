@@ -1,0 +1,30 @@
+#include "ui/platform/cp932_text.h"
+
+#include <QChar>
+
+#include <string>
+
+#include "core/cp932.h"
+
+namespace quorvane::ui {
+
+QString FromCp932(const std::string& cp932) {
+  return QString::fromStdString(Utf8FromCp932(cp932));
+}
+
+std::string ToCp932(const QString& text) {
+  // A lone surrogate would reach UTF-8 as "?"; make it a character that code
+  // page 932 cannot hold, like any other.
+  QString clean = text;
+  for (qsizetype i = 0; i < clean.size(); ++i) {
+    const QChar c = clean.at(i);
+    if (c.isHighSurrogate() && i + 1 < clean.size() && clean.at(i + 1).isLowSurrogate()) {
+      ++i;
+    } else if (c.isSurrogate()) {
+      clean[i] = QChar(0x3013);
+    }
+  }
+  return Cp932FromUtf8(clean.toStdString());
+}
+
+}  // namespace quorvane::ui
