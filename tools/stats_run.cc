@@ -1,6 +1,6 @@
-// The long statistical run: the checks of src/core/stats_test.cc with far
-// more samples, printing each chi-square, its degrees of freedom and its
-// upper-tail probability p.
+// The long statistical run: the checks of src/core/stats_test.cc (shared in
+// tests/support/stats_checks.h) with far more samples, printing each
+// chi-square, its degrees of freedom and its upper-tail probability p.
 //
 //   quorvane_stats_run [PASSWORDS]
 //
@@ -17,17 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "chi_square.h"
 #include "core/pool.h"
 #include "core/random.h"
 #include "core/synthesis.h"
+#include "support/chi_square.h"
+#include "support/stats_checks.h"
 
 namespace quorvane {
 namespace {
 
 using stats::ChiSquare;
-using stats::Pearson;
-using stats::Tally;
+using stats::View;
 
 class Report {
  public:
@@ -62,61 +62,34 @@ void Draws(Report& report, uint64_t draws) {
   struct Case {
     const char* name;
     uint32_t n;
-    int view;  // 0 whole value, 1 bits 30..23, 2 low byte
+    View view;
   };
-  for (const Case& k : {Case{"n=2048", 2048, 0}, Case{"n=28", 28, 0}, Case{"n=144", 144, 0},
-                        Case{"n=820", 820, 0}, Case{"n=3", 3, 0}, Case{"n=5", 5, 0},
-                        Case{"n=1000", 1000, 0}, Case{"n=2^31-1 top byte", 0x7FFFFFFF, 1},
-                        Case{"n=2^31-1 low byte", 0x7FFFFFFF, 2},
-                        Case{"n=2^31 top byte", 0x80000000, 1},
-                        Case{"n=2^31 low byte", 0x80000000, 2}}) {
-    const uint32_t cells = k.view == 0 ? k.n : 256;
-    std::vector<double> probs(cells);
-    for (uint32_t c = 0; c < cells; ++c) {
-      double values = 1;
-      if (k.view == 1) {
-        values = double(std::min<uint64_t>(k.n, (c + 1ull) << 23) - std::min<uint64_t>(k.n, uint64_t{c} << 23));
-      } else if (k.view == 2) {
-        values = k.n / 256 + (c < k.n % 256 ? 1 : 0);
-      }
-      probs[c] = values / k.n;
-    }
-    std::vector<uint64_t> counts(cells);
-    for (uint64_t i = 0; i < draws; ++i) {
-      const uint32_t v = RandomIndex(k.n);
-      ++counts[k.view == 0 ? v : k.view == 1 ? v >> 23 : v & 255];
-    }
-    report.Check(std::string("RandomIndex ") + k.name, Pearson(counts, probs));
+  for (const Case& k : {Case{"n=2048", 2048, View::kWhole}, Case{"n=28", 28, View::kWhole},
+                        Case{"n=144", 144, View::kWhole}, Case{"n=820", 820, View::kWhole},
+                        Case{"n=3", 3, View::kWhole}, Case{"n=5", 5, View::kWhole},
+                        Case{"n=1000", 1000, View::kWhole},
+                        Case{"n=2^31-1 top byte", 0x7FFFFFFF, View::kTop8},
+                        Case{"n=2^31-1 low byte", 0x7FFFFFFF, View::kLow8},
+                        Case{"n=2^31 top byte", 0x80000000, View::kTop8},
+                        Case{"n=2^31 low byte", 0x80000000, View::kLow8}}) {
+    const stats::DrawCheck check = stats::RandomIndexCheck(k.n, k.view, draws);
+    if (check.out_of_range > 0) report.Fault(std::string("RandomIndex ") + k.name + ": draws out of range");
+    report.Check(std::string("RandomIndex ") + k.name, check.chi);
   }
 
   SystemDraw draw;
-  std::vector<uint64_t> same(144 * 144), mixed(144 * 64);
-  for (uint64_t i = 0; i < draws; ++i) {
-    const uint32_t a = draw(144);
-    ++same[a * 144 + draw(144)];
-  }
-  for (uint64_t i = 0; i < draws / 8; ++i) {  // a new bound every draw costs a restock
-    const uint32_t a = draw(144);
-    ++mixed[a * 64 + draw(2048) / 32];
-  }
-  report.Check("SystemDraw pairs n=144", Pearson(same, std::vector<double>(same.size(), 1.0 / same.size())));
-  report.Check("SystemDraw pairs n=144 then 2048",
-               Pearson(mixed, std::vector<double>(mixed.size(), 1.0 / mixed.size())));
+  report.Check("SystemDraw pairs n=144", stats::SuccessivePairs(draw, 144, draws));
+  // A new bound every draw costs a restock.
+  report.Check("SystemDraw pairs n=144 then 2048", stats::AlternatingPairs(draw, 144, 64, draws / 8));
 }
 
 void Shuffles(Report& report, int count) {
   SystemDraw draw;
-  report.Check("ShufflePasses block moves 64x64", stats::BlockMoves(64, count, [&](char* buf) {
-                 ShufflePasses(buf, kShufflePositions, draw);
-               }));
+  report.Check("ShufflePasses block moves 64x64", stats::ShuffleMoves(draw, 64, count));
   // How many passes of the swap loop this sample size can tell from uniform.
   for (int passes : {1, 2, 3, 4, 6, 8}) {
-    const ChiSquare c = stats::BlockMoves(64, count, [&](char* buf) {
-      for (int pass = 0; pass < passes; ++pass) {
-        for (uint32_t i = 0; i < kShufflePositions; ++i) std::swap(buf[i], buf[draw(kShufflePositions)]);
-      }
-    });
-    report.Info("  same loop with " + std::to_string(passes) + " passes", c);
+    report.Info("  same loop with " + std::to_string(passes) + " passes",
+                stats::NaiveSwapMoves(draw, 64, count, passes));
   }
 }
 
@@ -125,59 +98,37 @@ void Shuffles(Report& report, int count) {
 void Passwords(Report& report, const std::string& label, const std::string& pool, int letters,
                int count) {
   const std::size_t n = static_cast<std::size_t>(letters);
-  std::vector<uint64_t> first(256), last(256), inner(256);
-  std::vector<std::vector<uint64_t>> each(n, std::vector<uint64_t>(256));
-  std::vector<uint64_t> pair_first_last(256 * 256), pair_inner(256 * 256);
-  uint64_t edge_spaces = 0;
+  stats::PasswordSample sample(pool, letters);
   SystemDraw draw;
   std::string pw;
   for (int i = 0; i < count; ++i) {
-    if (!MakePassword(pool, pw, [&] { return letters; }, draw) || pw.size() != n) {
+    if (!MakePassword(pool, pw, [&] { return letters; }, draw) || !sample.Add(pw)) {
       report.Fault(label + ": no password of the asked length");
       return;
     }
-    if (pw.front() == ' ' || pw.back() == ' ') ++edge_spaces;
-    Tally(first, pw, 0, 1);
-    Tally(last, pw, n - 1, n);
-    if (n > 2) Tally(inner, pw, 1, n - 1);
-    for (std::size_t p = 1; p + 1 < n; ++p) ++each[p][static_cast<unsigned char>(pw[p])];
-    const auto at = [&](std::size_t p) { return static_cast<unsigned char>(pw[p]); };
-    ++pair_first_last[at(0) * 256 + at(n - 1)];
-    if (n > 3) ++pair_inner[at(1) * 256 + at(2)];
   }
-  if (edge_spaces > 0) report.Fault(label + ": " + std::to_string(edge_spaces) + " edge spaces");
+  if (sample.edge_spaces() > 0) {
+    report.Fault(label + ": " + std::to_string(sample.edge_spaces()) + " edge spaces");
+  }
 
-  const std::vector<double> edge = stats::EdgeProbs(pool);
-  const std::vector<double> in = stats::InnerProbs(pool);
-  report.Check(label + " position 0", Pearson(first, edge));
-  if (n > 1) report.Check(label + " position " + std::to_string(n - 1), Pearson(last, edge));
-  if (n > 2) report.Check(label + " inner pooled", Pearson(inner, in, stats::PooledScale(n - 2)));
+  report.Check(label + " position 0", sample.First());
+  if (n > 1) report.Check(label + " position " + std::to_string(n - 1), sample.Last());
+  if (n > 2) report.Check(label + " inner pooled", sample.InnerPooled());
   if (n > 3) {
-    // One by one: the smallest p over the inner positions, times their number.
-    double min_p = 1;
     std::size_t worst = 1;
-    ChiSquare worst_c;
-    for (std::size_t p = 1; p + 1 < n; ++p) {
-      const ChiSquare c = Pearson(each[p], in);
-      if (c.p < min_p) min_p = c.p, worst = p, worst_c = c;
-    }
-    worst_c.p = std::min(1.0, min_p * double(n - 2));
+    const ChiSquare c = sample.WorstInner(&worst);
     report.Check(label + " worst inner position (" + std::to_string(worst) + ", p x " +
                      std::to_string(n - 2) + ")",
-                 worst_c);
+                 c);
   }
   // Joint laws, where every cell expects at least five counts. The first and
   // last positions behave as those of a two-letter password.
-  const auto joint = [&](const std::string& name, const std::vector<uint64_t>& counts,
-                         const std::vector<double>& probs) {
-    double smallest = 1;
-    for (double p : probs) {
-      if (p > 0) smallest = std::min(smallest, p);
-    }
-    if (smallest * count >= 5) report.Check(label + name, Pearson(counts, probs));
-  };
-  if (n > 1) joint(" first and last jointly", pair_first_last, stats::TwoLetterProbs(pool));
-  if (n > 3) joint(" positions 1 and 2 jointly", pair_inner, stats::InnerPairProbs(pool));
+  if (n > 1 && sample.SmallestFirstLastExpectation() >= 5) {
+    report.Check(label + " first and last jointly", sample.FirstLastJointly());
+  }
+  if (n > 3 && sample.SmallestPositions12Expectation() >= 5) {
+    report.Check(label + " positions 1 and 2 jointly", sample.Positions12Jointly());
+  }
 }
 
 }  // namespace

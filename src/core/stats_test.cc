@@ -8,19 +8,18 @@
 // p > 1e-7, a factor of ten to spare, split evenly over its checks.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/pool.h"
 #include "core/random.h"
 #include "core/synthesis.h"
-#include "../../tools/chi_square.h"
+#include "support/chi_square.h"
+#include "support/stats_checks.h"
 
 namespace quorvane {
 namespace {
@@ -55,9 +54,7 @@ TEST(ChiSquareTail, MatchesClosedForms) {
 // ---------------------------------------------------------------------------
 // Draws
 
-// What a check looks at in a draw below n: the whole value, or its bits 30..23
-// (the top byte of a 31-bit value) or its low byte.
-enum class View { kWhole, kTop8, kLow8 };
+using stats::View;
 
 struct BoundCase {
   const char* name;
@@ -70,31 +67,9 @@ class RandomIndexStats : public testing::TestWithParam<BoundCase> {};
 
 TEST_P(RandomIndexStats, IsUniform) {
   const auto [name, n, view] = GetParam();
-  const uint32_t cells = view == View::kWhole ? n : 256;
-  auto cell_of = [&](uint32_t v) {
-    return view == View::kWhole ? v : view == View::kTop8 ? v >> 23 : v & 255;
-  };
-  // How many of the n values fall in each cell.
-  std::vector<double> probs(cells);
-  for (uint32_t c = 0; c < cells; ++c) {
-    double values = 1;
-    if (view == View::kTop8) {
-      values = static_cast<double>(std::min<uint64_t>(n, (c + 1ull) << 23) -
-                                   std::min<uint64_t>(n, uint64_t{c} << 23));
-    } else if (view == View::kLow8) {
-      values = n / 256 + (c < n % 256 ? 1 : 0);
-    }
-    probs[c] = values / n;
-  }
-  constexpr int kDraws = 4'000'000;
-  std::vector<uint64_t> counts(cells);
-  for (int i = 0; i < kDraws; ++i) {
-    const uint32_t v = RandomIndex(n);
-    ASSERT_LT(v, n);
-    ++counts[cell_of(v)];
-  }
-  const ChiSquare c = Pearson(counts, probs);
-  EXPECT_GT(c.p, kFalseFailure) << c;
+  const stats::DrawCheck check = stats::RandomIndexCheck(n, view, 4'000'000);
+  EXPECT_EQ(check.out_of_range, 0u);
+  EXPECT_GT(check.chi.p, kFalseFailure) << check.chi;
 }
 
 // 2048 and 2K for K = 14, 72, 342, 408 are the generator's own bounds (820
@@ -119,16 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SystemDrawStats, SuccessiveDrawsAreIndependent) {
   SystemDraw draw;
   constexpr int kPairs = 500'000;
-  std::vector<uint64_t> same(28 * 28);
-  for (int i = 0; i < kPairs; ++i) {
-    const uint32_t a = draw(28);
-    ++same[a * 28 + draw(28)];
-  }
-  std::vector<uint64_t> mixed(28 * 32);
-  for (int i = 0; i < kPairs; ++i) {
-    const uint32_t a = draw(28);
-    ++mixed[a * 32 + draw(2048) / 64];
-  }
+  const ChiSquare c1 = stats::SuccessivePairs(draw, 28, kPairs);
+  const ChiSquare c2 = stats::AlternatingPairs(draw, 28, 32, kPairs);
   // A shuffle's run draws below 28 in pairs: pairs within one draw below
   // 28 * 28 and pairs across two.
   std::vector<uint64_t> within(28 * 28), across(28 * 28);
@@ -145,7 +112,7 @@ TEST(SystemDrawStats, SuccessiveDrawsAreIndependent) {
   const auto flat = [](const std::vector<uint64_t>& v) {
     return Pearson(v, std::vector<double>(v.size(), 1.0 / v.size()));
   };
-  const ChiSquare c1 = flat(same), c2 = flat(mixed), c3 = flat(within), c4 = flat(across);
+  const ChiSquare c3 = flat(within), c4 = flat(across);
   EXPECT_GT(c1.p, kFalseFailure / 4) << "one bound: " << c1;
   EXPECT_GT(c2.p, kFalseFailure / 4) << "alternating bounds: " << c2;
   EXPECT_GT(c3.p, kFalseFailure / 4) << "a run's pairs: " << c3;
@@ -162,8 +129,7 @@ constexpr int kShuffles = 1000;
 
 TEST(ShuffleStats, PassesMoveEveryPositionUniformly) {
   SystemDraw draw;
-  const ChiSquare c = stats::BlockMoves(
-      kBlocks, kShuffles, [&](char* buf) { ShufflePasses(buf, kShufflePositions, draw); });
+  const ChiSquare c = stats::ShuffleMoves(draw, kBlocks, kShuffles);
   EXPECT_GT(c.p, kFalseFailure) << c;
 }
 
@@ -171,18 +137,14 @@ TEST(ShuffleStats, PassesMoveEveryPositionUniformly) {
 // naive shuffle) at this sample size, so a uniform result above means something.
 TEST(ShuffleStats, TableCatchesASinglePass) {
   SystemDraw draw;
-  const ChiSquare c = stats::BlockMoves(kBlocks, kShuffles, [&](char* buf) {
-    for (uint32_t i = 0; i < kShufflePositions; ++i) std::swap(buf[i], buf[draw(kShufflePositions)]);
-  });
+  const ChiSquare c = stats::NaiveSwapMoves(draw, kBlocks, kShuffles, 1);
   EXPECT_LT(c.p, 1e-30) << c;
 }
 
 // ---------------------------------------------------------------------------
 // Passwords
 
-using stats::InnerProbs;
 using stats::PositionWeights;
-using stats::Tally;
 
 const std::string kStartUpPool = BuildBasePool({true, true, true, false, false, false});
 const std::string kAdditionPool = AssemblePool(kStartUpPool, "xyz", 16, "");
@@ -233,16 +195,12 @@ class CharacterStats : public testing::TestWithParam<CharCase> {};
 TEST_P(CharacterStats, EveryPositionFollowsThePositionWeights) {
   const std::string& pool = *GetParam().pool;
   constexpr int kLetters = kMaxLetterCount;
-  std::vector<uint64_t> first(256), last(256), all(256);
-  MakePasswords(pool, kLetters, 1200, [&](const std::string& pw) {
-    Tally(first, pw, 0, 1);
-    Tally(last, pw, kLetters - 1, kLetters);
-    Tally(all, pw, 0, kLetters);
-  });
-  const auto probs = InnerProbs(pool);
-  const ChiSquare c_first = Pearson(first, probs);
-  const ChiSquare c_last = Pearson(last, probs);
-  const ChiSquare c_all = Pearson(all, probs, stats::PooledScale(kLetters));
+  stats::PasswordSample sample(pool, kLetters);
+  MakePasswords(pool, kLetters, 1200, [&](const std::string& pw) { ASSERT_TRUE(sample.Add(pw)); });
+  // No spaces in these pools: the edges follow the inner law.
+  const ChiSquare c_first = sample.First();
+  const ChiSquare c_last = sample.Last();
+  const ChiSquare c_all = sample.AllPooled();
   EXPECT_GT(c_first.p, kFalseFailure / 3) << "position 0: " << c_first;
   EXPECT_GT(c_last.p, kFalseFailure / 3) << "position 127: " << c_last;
   EXPECT_GT(c_all.p, kFalseFailure / 3) << "positions pooled: " << c_all;
@@ -271,27 +229,24 @@ TEST_P(EdgeStats, EdgesHoldNoSpaceAndFollowTheirWeights) {
   const auto [name, pool_ptr, letters, passwords] = GetParam();
   const std::string& pool = *pool_ptr;
   const std::size_t n = static_cast<std::size_t>(letters);
-  std::vector<uint64_t> first(256), last(256), inner(256);
+  stats::PasswordSample sample(pool, letters);
   MakePasswords(pool, letters, passwords, [&](const std::string& pw) {
     ASSERT_NE(pw.front(), ' ') << '"' << pw << '"';
     ASSERT_NE(pw.back(), ' ') << '"' << pw << '"';
-    Tally(first, pw, 0, 1);
-    Tally(last, pw, n - 1, n);
-    if (n > 2) Tally(inner, pw, 1, n - 1);
+    ASSERT_TRUE(sample.Add(pw));
   });
   if (HasFatalFailure()) return;
 
-  const std::vector<double> edge = stats::EdgeProbs(pool);
   const int checks = n == 1 ? 1 : n == 2 ? 2 : 3;
-  const ChiSquare c_first = Pearson(first, edge);
+  const ChiSquare c_first = sample.First();
   EXPECT_GT(c_first.p, kFalseFailure / checks) << "first: " << c_first;
   if (n > 1) {
-    const ChiSquare c_last = Pearson(last, edge);
+    const ChiSquare c_last = sample.Last();
     EXPECT_GT(c_last.p, kFalseFailure / checks) << "last: " << c_last;
   }
   if (n > 2) {
-    EXPECT_GT(inner[' '], 0u);
-    const ChiSquare c_inner = Pearson(inner, InnerProbs(pool), stats::PooledScale(n - 2));
+    EXPECT_GT(sample.InnerCount(' '), 0u);
+    const ChiSquare c_inner = sample.InnerPooled();
     EXPECT_GT(c_inner.p, kFalseFailure / checks) << "inner: " << c_inner;
   }
 }
@@ -313,11 +268,9 @@ TEST(EdgePairStats, TwoLetterPasswordsHaveIndependentEdges) {
   double sum = 0;
   for (double p : probs) sum += p;
   ASSERT_NEAR(sum, 1.0, 1e-12);
-  std::vector<uint64_t> counts(256 * 256);
-  MakePasswords(kSpaceHeavyPool, 2, 1000, [&](const std::string& pw) {
-    ++counts[static_cast<unsigned char>(pw[0]) * 256 + static_cast<unsigned char>(pw[1])];
-  });
-  const ChiSquare c = Pearson(counts, probs);
+  stats::PasswordSample sample(kSpaceHeavyPool, 2);
+  MakePasswords(kSpaceHeavyPool, 2, 1000, [&](const std::string& pw) { ASSERT_TRUE(sample.Add(pw)); });
+  const ChiSquare c = sample.FirstLastJointly();
   EXPECT_GT(c.p, kFalseFailure) << c;
 }
 

@@ -1,5 +1,4 @@
-// Pearson's chi-square test and the expected laws of generated passwords,
-// shared by the statistical unit tests and the long statistical run.
+// Pearson's chi-square test and the expected laws of generated passwords.
 #pragma once
 
 #include <array>
