@@ -2,8 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFont>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
 
 #include <algorithm>
@@ -38,6 +41,24 @@ std::string VersionText, BuildText, CopyrightText, HomePageText, MailText;
 
 namespace {
 
+QFont Face(const QString& family, int pixels) {
+  QFont font(family);
+  font.setPixelSize(pixels);
+  return font;
+}
+
+// Group-box captions 4 pixels in from the left and 1 down from where the
+// plain style puts them, as the window has always shown them.
+class CaptionStyle : public QProxyStyle {
+ public:
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                       SubControl part, const QWidget* widget) const override {
+    QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+    if (control == CC_GroupBox && part == SC_GroupBoxLabel) rect.translate(4, 1);
+    return rect;
+  }
+};
+
 int TagOf(const QObject* sender) { return sender ? sender->property("Tag").toInt() : 0; }
 
 // Generate commands run inside a running one when its message pump meets
@@ -52,7 +73,18 @@ int nested_generates = 0;  // run inside the outermost one so far
 
 TForm1::TForm1(const std::vector<std::string>& args, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+  // The window's face, 16 pixels high, for every control, menu, box and
+  // tool-tip of the program; the letter count has its own. Plain fonts, not a
+  // style sheet: that would send every control's painting through the
+  // style-sheet style, at start-up and at every repaint.
+  QApplication::setFont(Face(QStringLiteral("ＭＳ ゴシック"), 16));
   ui->setupUi(this);
+  ui->Ed_Num->setFont(Face(QStringLiteral("System"), 19));
+  auto* caption_style = new CaptionStyle;
+  caption_style->setParent(this);
+  for (QGroupBox* box : {ui->GroupBox1, static_cast<QGroupBox*>(ui->PW_Group)}) {
+    box->setStyle(caption_style);
+  }
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
