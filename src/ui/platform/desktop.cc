@@ -19,7 +19,11 @@ QString SystemFixedPitchFamily() {
 
 void SubstituteFixedPitchFace(const QString& family, const QString& face) {
   QFont::removeSubstitutions(family);
-  QFont::insertSubstitutions(family, {face, SystemFixedPitchFamily()});
+  // The system's family is needed only where face is missing, and finding it
+  // loads a font.
+  QStringList faces{face};
+  if (!QFontDatabase::hasFamily(face)) faces << SystemFixedPitchFamily();
+  QFont::insertSubstitutions(family, faces);
 }
 
 bool InstallQtTranslation(const QString& dir) {
