@@ -8,7 +8,8 @@
 //    batch, with the start-up settings;
 //  - a batch and the command right after an idle second.
 // The floor of a pool is its batch's bare entropy read from getrandom in
-// 64 KiB blocks plus the same swap loops driven by a plain wyrand generator.
+// 64 KiB blocks (the batch's block size) plus the same buffers and swap loops
+// driven by a plain wyrand generator.
 // K is the number of bytes of the pool other than spaces.
 //
 // Ends with "batch/floor K=72: r", "batch/floor K=408: r",
@@ -109,30 +110,12 @@ std::string ReachablePool(uint32_t k) {
   return std::string();
 }
 
-// The width the library draws n with: the first Take it asks for.
-int DrawWidth(uint32_t n) {
-  struct Probe {
-    int width = -1;
-    uint32_t next = 0;
-    uint32_t Take(int k) {
-      if (width < 0) width = k;
-      return next++ & ((uint64_t{1} << k) - 1);
-    }
-  } probe;
-  quorvane::UniformIndex(probe, n);
-  return probe.width < 0 ? 0 : probe.width;
-}
-
-// Expected bits the library reads per accepted draw below n, one by one.
-double BitsPerSingleDraw(uint32_t n) {
-  const int w = DrawWidth(n);
-  const double top = std::ldexp(1.0, w);
-  return w * top / (top - static_cast<double>((uint64_t{1} << w) % n));
-}
-
-// The same for a shuffle's draws, which may come in pairs.
+// Expected bits the library reads per accepted draw of a shuffle below n,
+// rejections counted.
 double BitsPerDraw(uint32_t n) {
-  return quorvane::DrawsInPairs(n) ? BitsPerSingleDraw(n * n) / 2 : BitsPerSingleDraw(n);
+  const quorvane::GroupBound b = quorvane::CheapestGroup(n);
+  const double top = std::ldexp(1.0, b.bits);
+  return b.bits * top / (top - static_cast<double>(b.threshold)) / b.count;
 }
 
 struct Case {
@@ -207,13 +190,13 @@ double TimeFloor(const Case& c, double* read_part = nullptr) {
   }
   if (read_part) *read_part += Seconds(start);
   WyrandDraw draw;
-  std::string buffer = quorvane::ShuffleBuffer(c.pool);
-  std::string replacement = quorvane::SpaceFreePool(c.pool);
-  replacement += replacement;
-  const auto n2 = static_cast<uint32_t>(replacement.size());
+  // The buffers are built for each password, as the batch builds them.
   for (int i = 0; i < kBatch; ++i) {
+    std::string buffer = quorvane::ShuffleBuffer(c.pool);
+    const std::string space_free = quorvane::SpaceFreePool(c.pool);
+    std::string replacement = space_free + space_free;
     FloorPasses(buffer, quorvane::kShufflePositions, draw);
-    FloorPasses(replacement, n2, draw);
+    FloorPasses(replacement, static_cast<uint32_t>(replacement.size()), draw);
     sink = static_cast<char>(buffer[0] ^ replacement[0]);
   }
   return Seconds(start);

@@ -3,7 +3,6 @@
 #include <sys/random.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 
 #include "core/error.h"
@@ -38,21 +37,6 @@ void SecureBits::Refill() {
   }
   next_ = 0;
   bytes_read_ += kBlockBytes;
-}
-
-namespace {
-
-// Expected bits per accepted draw with bound b.
-double BitsPerDraw(const IndexBound& b) {
-  const double top = std::ldexp(1.0, b.bits);
-  return b.bits * top / (top - b.threshold);
-}
-
-}  // namespace
-
-bool DrawsInPairs(uint32_t n) {
-  if (n < 2 || n > 46340) return false;
-  return BitsPerDraw(IndexBound(n * n)) < 2 * BitsPerDraw(IndexBound(n));
 }
 
 namespace {

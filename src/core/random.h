@@ -68,7 +68,9 @@ class SecureBits::Reader {
   Reader& operator=(const Reader&) = delete;
 
   /// k fresh bits (0 <= k <= 32), the same as SecureBits::Take(k).
-  inline uint32_t Take(int k);
+  uint32_t Take(int k) { return static_cast<uint32_t>(TakeWide(k)); }
+  /// k fresh bits for 0 <= k <= 63.
+  inline uint64_t TakeWide(int k);
 
  private:
   SecureBits& bits_;
@@ -94,15 +96,42 @@ struct IndexBound {
 template <class Bits>
 inline uint32_t DrawIndex(Bits& bits, const IndexBound& bound);
 
-/// Two independent uniform draws below n made as one draw q below
-/// square.n = n * n: returns q / n and sets second to q % n, with the bits
-/// and the result of DrawIndex(bits, square).
-template <class Bits>
-inline uint32_t DrawIndexPair(Bits& bits, const IndexBound& square, uint32_t n, uint32_t& second);
+/// How a shuffle draws below n (1 <= n <= 2^31): `count` draws at a time,
+/// made as one draw q below span = n^count from `bits` bits x. x is accepted
+/// when x * span mod 2^bits is at least threshold = 2^bits mod span, which
+/// leaves every q the same number of x; the draws are q's digits in base n,
+/// highest first, each taken by multiplying the rest by n (NextInGroup).
+/// x * n fits 64 bits.
+struct GroupBound {
+  static constexpr int kMaxCount = 8;
 
-/// Whether draws below n read fewer bits, rejections counted, made in pairs
-/// by DrawIndexPair than one by one (n <= 46340, so that n * n < 2^31).
-bool DrawsInPairs(uint32_t n);
+  /// The given shape (1 <= count, n^count <= 2^bits, bits + ceil(log2 n) <= 64).
+  constexpr GroupBound(uint32_t n, int count, int bits);
+
+  uint32_t n;
+  int count;
+  int bits;
+  uint64_t span;       // n^count
+  uint64_t threshold;  // 2^bits mod span
+  uint64_t mask;       // the `bits` low bits
+};
+
+/// The shape that reads the fewest bits per accepted draw below n,
+/// rejections counted, of all counts up to kMaxCount and widths up to 63;
+/// ties go to the larger count. A power of two takes exactly log2(n) bits a
+/// draw.
+constexpr GroupBound CheapestGroup(uint32_t n);
+
+/// An accepted x for a group of draws: the start of NextInGroup's rest.
+template <class Bits>
+inline uint64_t DrawGroup(Bits& bits, const GroupBound& bound);
+
+/// The next draw of the group whose rest is `rest`, which it advances.
+inline uint32_t NextInGroup(uint64_t& rest, const GroupBound& bound) {
+  const uint64_t m = rest * bound.n;
+  rest = m & bound.mask;
+  return static_cast<uint32_t>(m >> bound.bits);
+}
 
 /// Uniform integer in [0, n) for 1 <= n <= 2^31, exact, from any bit source
 /// with Take(k).
@@ -137,31 +166,27 @@ inline uint32_t RandomIndex(uint32_t n) { return UniformIndex(SystemBits(), n); 
 /// and runs of draws below one n for a shuffle.
 class SecureDraw {
  public:
-  /// Draws below one n: the bound worked out once, in pairs where that reads
-  /// fewer bits, the stream's unused bits held in locals until it is
-  /// destroyed. A second draw of a pair left unused at the end is dropped.
+  /// Draws below one n: the group shape worked out once, the stream's unused
+  /// bits held in locals until it is destroyed. Draws of a group left unused
+  /// at the end are dropped.
   class Run {
    public:
-    Run(SecureBits& bits, uint32_t n)
-        : reader_(bits), n_(n), paired_(DrawsInPairs(n)), bound_(paired_ ? n * n : n) {}
+    Run(SecureBits& bits, uint32_t n) : reader_(bits), bound_(CheapestGroup(n)) {}
     /// The next uniform draw below n.
     uint32_t operator()() {
-      if (!paired_) return DrawIndex(reader_, bound_);
-      if (spare_ready_) {
-        spare_ready_ = false;
-        return spare_;
+      if (left_ == 0) {
+        rest_ = DrawGroup(reader_, bound_);
+        left_ = bound_.count;
       }
-      spare_ready_ = true;
-      return DrawIndexPair(reader_, bound_, n_, spare_);
+      --left_;
+      return NextInGroup(rest_, bound_);
     }
 
    private:
     SecureBits::Reader reader_;
-    uint32_t n_;
-    bool paired_;
-    bool spare_ready_ = false;
-    uint32_t spare_ = 0;
-    IndexBound bound_;
+    GroupBound bound_;
+    uint64_t rest_ = 0;
+    int left_ = 0;
   };
 
   explicit SecureDraw(SecureBits& bits) : bits_(bits) {}

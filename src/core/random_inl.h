@@ -54,17 +54,55 @@ inline uint32_t DrawIndex(Bits& bits, const IndexBound& bound) {
   }
 }
 
-// x * n * n = (q / n * n + q % n) * 2^w + low, with q / n the high part of
-// x * n and q % n the high part of (x * n mod 2^w) * n; both fit 64 bits.
-template <class Bits>
-inline uint32_t DrawIndexPair(Bits& bits, const IndexBound& square, uint32_t n, uint32_t& second) {
-  for (;;) {
-    const uint64_t m1 = uint64_t{bits.Take(square.bits)} * n;
-    const uint64_t m2 = (m1 & square.mask) * n;
-    if ((m2 & square.mask) >= square.threshold) [[likely]] {
-      second = static_cast<uint32_t>(m2 >> square.bits);
-      return static_cast<uint32_t>(m1 >> square.bits);
+constexpr GroupBound::GroupBound(uint32_t n_, int count_, int bits_)
+    : n(n_),
+      count(count_),
+      bits(bits_),
+      span(1),
+      threshold(0),
+      mask(random_internal::LowMask(bits_)) {
+  for (int i = 0; i < count; ++i) span *= n;
+  threshold = (uint64_t{1} << bits) % span;
+}
+
+// Bits per accepted draw for count c at width w are w * 2^w / (c * (2^w - r)),
+// r = 2^w mod n^c. Widths of one count run from ceil(log2 n^c) up, r following
+// by doubling; two shapes are compared by cross-multiplying with the larger
+// power of two divided out, so the choice is exact and fits 128 bits.
+constexpr GroupBound CheapestGroup(uint32_t n) {
+  const int digit = static_cast<int>(std::bit_width(n - 1));  // ceil(log2 n)
+  const int max_bits = 64 - digit < 63 ? 64 - digit : 63;
+  int best_count = 1, best_bits = digit;
+  uint64_t best_accept = (uint64_t{1} << digit) - (uint64_t{1} << digit) % n;
+  uint64_t span = 1;
+  for (int count = 1; count <= GroupBound::kMaxCount; ++count) {
+    if (span > (uint64_t{1} << max_bits) / n) break;
+    span *= n;
+    const int first = static_cast<int>(std::bit_width(span - 1));
+    uint64_t r = (uint64_t{1} << first) % span;
+    for (int w = first; w <= max_bits; ++w, r = r << 1 >= span ? (r << 1) - span : r << 1) {
+      const uint64_t accept = (uint64_t{1} << w) - r;
+      // w * 2^w * best_count * best_accept vs best_bits * 2^best_bits * count * accept
+      using Wide = unsigned __int128;
+      const int low = w < best_bits ? w : best_bits;
+      const Wide mine = Wide(w) * best_count * (Wide(best_accept) << (w - low));
+      const Wide theirs = Wide(best_bits) * count * (Wide(accept) << (best_bits - low));
+      if (mine < theirs || (mine == theirs && count > best_count)) {
+        best_count = count;
+        best_bits = w;
+        best_accept = accept;
+      }
     }
+  }
+  return GroupBound(n, best_count, best_bits);
+}
+
+template <class Bits>
+inline uint64_t DrawGroup(Bits& bits, const GroupBound& bound) {
+  for (;;) {
+    const uint64_t x = bits.TakeWide(bound.bits);
+    // Only the low bits of x * span count, so the product may wrap.
+    if (((x * bound.span) & bound.mask) >= bound.threshold) [[likely]] return x;
   }
 }
 
@@ -82,9 +120,9 @@ inline uint32_t SecureBits::Take(int k) {
   return reader.Take(k);
 }
 
-inline uint32_t SecureBits::Reader::Take(int k) {
+inline uint64_t SecureBits::Reader::TakeWide(int k) {
   if (k <= have_) [[likely]] {
-    const auto r = static_cast<uint32_t>(word_ & random_internal::LowMask(k));
+    const uint64_t r = word_ & random_internal::LowMask(k);
     word_ >>= k;
     have_ -= k;
     return r;
@@ -92,7 +130,7 @@ inline uint32_t SecureBits::Reader::Take(int k) {
   // The leftover bits first, then the low bits of the next word.
   const int need = k - have_;
   const uint64_t next = bits_.NextWord();
-  const auto r = static_cast<uint32_t>(word_ | ((next & random_internal::LowMask(need)) << have_));
+  const uint64_t r = word_ | ((next & random_internal::LowMask(need)) << have_);
   word_ = next >> need;
   have_ = 64 - need;
   return r;

@@ -327,54 +327,112 @@ TEST_F(ScriptedBitsTest, ScopedSystemBitsReplacesTheProcessStreamWhileAlive) {
   EXPECT_EQ(kernel.bytes_read(), kernel_read);
 }
 
-// A pair is one draw below n * n split into its quotient and remainder by n.
-TEST(UniformIndexTest, PairsAreOneDrawBelowTheSquare) {
-  for (uint32_t n : {3u, 28u, 144u, 684u, 816u, 46340u}) {
-    const IndexBound square(n * n);
-    CountingBits a(n), b(n);
-    for (int i = 0; i < 2000; ++i) {
-      uint32_t second = n;
-      const uint32_t first = DrawIndexPair(a, square, n, second);
-      const uint32_t q = UniformIndex(b, n * n);
-      ASSERT_EQ(first, q / n) << "n = " << n << ", draw " << i;
-      ASSERT_EQ(second, q % n) << "n = " << n << ", draw " << i;
+// ---- Groups of draws --------------------------------------------------------
+
+// Hands out x = 0, 1, ... as wide takes of any width.
+struct WideEnumerator {
+  uint64_t next = 0;
+  uint64_t TakeWide(int /*k*/) { return next++; }
+};
+
+// Every x of the width once must give every group of draws (every tuple of
+// count values below n) equally often, 2^bits div n^count times.
+TEST(GroupDrawTest, EveryWidthValueOnceGivesEveryGroupEquallyOften) {
+  const struct {
+    uint32_t n;
+    int count, bits;
+  } shapes[] = {{3, 3, 6},     {6, 2, 8},      {5, 4, 12},     {7, 1, 5},
+                {28, 3, 15},   {2048, 2, 22},  {816, 2, 21},   {12, 6, 22}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(testing::Message() << "n = " << shape.n << ", count " << shape.count << ", "
+                                    << shape.bits << " bits");
+    const GroupBound bound(shape.n, shape.count, shape.bits);
+    ASSERT_EQ(bound.threshold, (uint64_t{1} << shape.bits) % bound.span);
+    std::vector<uint32_t> seen(bound.span);
+    WideEnumerator source;
+    uint64_t groups = 0;
+    while (source.next < (uint64_t{1} << shape.bits)) {
+      uint64_t rest = DrawGroup(source, bound);
+      uint64_t tuple = 0;
+      for (int i = 0; i < shape.count; ++i) {
+        const uint32_t d = NextInGroup(rest, bound);
+        ASSERT_LT(d, shape.n);
+        tuple = tuple * shape.n + d;
+      }
+      ++seen[tuple];
+      ++groups;
     }
-    EXPECT_EQ(a.taken, b.taken);
+    ASSERT_EQ(source.next, uint64_t{1} << shape.bits) << "values taken past 2^bits";
+    const uint64_t each = (uint64_t{1} << shape.bits) / bound.span;
+    EXPECT_EQ(groups, each * bound.span);
+    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [&](uint32_t c) { return c == each; }));
   }
 }
 
-// Pairs only where they read fewer bits: 144 takes 10.16 bits a draw alone
-// and 8.43 in pairs, while 28 takes 5.71 alone and 6.27 in pairs. Powers of
-// two gain nothing, and a square may not pass 2^31.
-TEST(UniformIndexTest, DrawsInPairsWhereThatReadsFewerBits) {
-  for (uint32_t n : {144u, 684u, 782u, 816u}) EXPECT_TRUE(DrawsInPairs(n)) << n;
-  for (uint32_t n : {1u, 2u, 3u, 28u, 1024u, 2048u, 46341u, 1000003u}) {
-    EXPECT_FALSE(DrawsInPairs(n)) << n;
+// The shape reads the fewest bits per accepted draw, rejections counted, of
+// all counts up to kMaxCount and widths that keep x * n within 64 bits:
+// w / (c (1 - (2^w mod n^c) / 2^w)), compared in floating point here.
+TEST(GroupDrawTest, CheapestGroupReadsTheFewestBitsPerDraw) {
+  std::vector<uint32_t> ns;
+  for (uint32_t n = 1; n <= 4200; ++n) ns.push_back(n);
+  for (uint32_t n : {46341u, 1000003u, (1u << 30) + 1, 2147483647u, 2147483648u}) ns.push_back(n);
+  const auto cost = [](uint64_t span, int count, int w) {
+    const long double top = std::ldexp(1.0L, w);
+    return w * top / (top - static_cast<long double>((uint64_t{1} << w) % span)) / count;
+  };
+  for (uint32_t n : ns) {
+    const GroupBound b = CheapestGroup(n);
+    const int digit = static_cast<int>(std::bit_width(n - 1));
+    ASSERT_EQ(b.n, n);
+    ASSERT_GE(b.count, 1) << n;
+    ASSERT_LE(b.count, GroupBound::kMaxCount) << n;
+    ASSERT_LE(b.bits + digit, 64) << n;
+    ASSERT_LE(b.bits, 63) << n;
+    ASSERT_LE(std::bit_width(b.span - 1), static_cast<unsigned>(b.bits)) << n;
+    ASSERT_EQ(b.threshold, (uint64_t{1} << b.bits) % b.span) << n;
+    ASSERT_EQ(b.mask, (uint64_t{1} << b.bits) - 1) << n;
+    if ((n & (n - 1)) == 0) {  // powers of two: exactly log2(n) bits a draw
+      ASSERT_EQ(b.bits, b.count * digit) << n;
+      ASSERT_EQ(b.threshold, 0u) << n;
+    }
+    const long double best = cost(b.span, b.count, b.bits);
+    const int max_bits = std::min(63, 64 - digit);
+    uint64_t span = 1;
+    for (int count = 1; count <= GroupBound::kMaxCount; ++count) {
+      if (static_cast<unsigned __int128>(span) * n > (uint64_t{1} << max_bits)) break;
+      span *= n;
+      for (int w = static_cast<int>(std::bit_width(span - 1)); w <= max_bits; ++w) {
+        ASSERT_LE(best, cost(span, count, w) * (1 + 1e-15L))
+            << "n = " << n << ", count " << count << ", width " << w;
+      }
+    }
   }
+  // The main shuffle takes 44 bits for four draws; the edge shuffle's 2K = 776
+  // reads 9.603 bits a draw for 9.600 of entropy, five draws from 48 bits.
+  EXPECT_EQ(CheapestGroup(2048).count, 4);
+  EXPECT_EQ(CheapestGroup(2048).bits, 44);
+  EXPECT_EQ(CheapestGroup(776).count, 5);
+  EXPECT_EQ(CheapestGroup(776).bits, 48);
 }
 
-// Runs of draws give what single draws (or single draws below n * n, split,
-// where they pair) give from the same bits, and hand their unused bits back:
-// the streams stay in step through changes of n and a dropped second draw.
-TEST_F(ScriptedBitsTest, RunsOfDrawsMatchSingleDraws) {
+// A run's draws are the digits of its groups, drawn from the same bits as
+// DrawGroup draws them, and the run hands its unused bits back: the streams
+// stay in step through changes of n and the dropped ends of groups.
+TEST_F(ScriptedBitsTest, RunsOfDrawsAreTheDigitsOfGroups) {
   // Both streams read the same blocks: the script repeats every block.
   script.period = SecureBits::kBlockBytes;
   auto a = SecureBitsPeer::Make(&ScriptedRead);
   auto b = SecureBitsPeer::Make(&ScriptedRead);
   SecureDraw draw(*a);
-  for (uint32_t n : {2048u, 144u, 1u, 816u, 2048u, 3u, 684u}) {
+  for (uint32_t n : {2048u, 144u, 1u, 816u, 2048u, 3u, 684u, 2147483647u}) {
+    const GroupBound bound = CheapestGroup(n);
     {
       SecureDraw::Run run = draw.Below(n);
+      SecureBits::Reader reference(*b);
+      uint64_t rest = 0;
       for (int i = 0; i < 30001; ++i) {
-        if (!DrawsInPairs(n)) {
-          ASSERT_EQ(run(), UniformIndex(*b, n)) << "n = " << n << ", draw " << i;
-          continue;
-        }
-        const uint32_t q = UniformIndex(*b, n * n);
-        ASSERT_EQ(run(), q / n) << "n = " << n << ", draw " << i;
-        if (++i < 30001) {
-          ASSERT_EQ(run(), q % n) << "n = " << n << ", draw " << i;
-        }
+        if (i % bound.count == 0) rest = DrawGroup(reference, bound);
+        ASSERT_EQ(run(), NextInGroup(rest, bound)) << "n = " << n << ", draw " << i;
       }
     }
     ASSERT_EQ(draw(n), UniformIndex(*b, n)) << "single draw after the run, n = " << n;
@@ -394,12 +452,13 @@ TEST_F(ScriptedBitsTest, TakesDuringARunUseFreshBits) {
   SecureDraw draw(*bits);
   EXPECT_EQ(bits->Take(8), stream(0, 8));
   {
-    SecureDraw::Run run = draw.Below(1u << 16);   // holds bits 8..63
-    EXPECT_EQ(run(), stream(8, 16));
+    // Three draws from bits 8..55, the highest first.
+    SecureDraw::Run run = draw.Below(1u << 16);
+    EXPECT_EQ(run(), stream(40, 16));
     EXPECT_EQ(bits->Take(16), stream(64, 16));    // the next word
     EXPECT_EQ(run(), stream(24, 16));
   }
-  EXPECT_EQ(bits->Take(24), stream(40, 24));      // the run's leftover, bits 40..63
+  EXPECT_EQ(bits->Take(8), stream(56, 8));        // the run's leftover, bits 56..63
   EXPECT_EQ(bits->Take(8), stream(128, 8));       // then a fresh word again
 }
 

@@ -96,8 +96,8 @@ TEST(SystemDrawStats, SuccessiveDrawsAreIndependent) {
   constexpr int kPairs = 500'000;
   const ChiSquare c1 = stats::SuccessivePairs(draw, 28, kPairs);
   const ChiSquare c2 = stats::AlternatingPairs(draw, 28, 32, kPairs);
-  // A shuffle's run draws below 28 in pairs: pairs within one draw below
-  // 28 * 28 and pairs across two.
+  // A shuffle's run draws below 28 in groups (CheapestGroup): successive
+  // pairs fall within a group and across two.
   std::vector<uint64_t> within(28 * 28), across(28 * 28);
   {
     auto run = draw.Below(28);
