@@ -99,9 +99,8 @@ inline uint32_t DrawIndex(Bits& bits, const IndexBound& bound);
 /// How a shuffle draws below n (1 <= n <= 2^31): `count` draws at a time,
 /// made as one draw q below span = n^count from `bits` bits x. x is accepted
 /// when x * span mod 2^bits is at least threshold = 2^bits mod span, which
-/// leaves every q the same number of x; the draws are q's digits in base n,
-/// highest first, each taken by multiplying the rest by n (NextInGroup).
-/// x * n fits 64 bits.
+/// leaves every q the same number of x; the draws are q's digits in base n
+/// (GroupDraw). x * n fits 64 bits.
 struct GroupBound {
   static constexpr int kMaxCount = 8;
 
@@ -114,6 +113,8 @@ struct GroupBound {
   uint64_t span;       // n^count
   uint64_t threshold;  // 2^bits mod span
   uint64_t mask;       // the `bits` low bits
+  int shift;           // log2(n) for a power of two, else -1
+  uint64_t power[kMaxCount] = {};  // n^j for j < count
 };
 
 /// The shape that reads the fewest bits per accepted draw below n,
@@ -122,15 +123,20 @@ struct GroupBound {
 /// draw.
 constexpr GroupBound CheapestGroup(uint32_t n);
 
-/// An accepted x for a group of draws: the start of NextInGroup's rest.
+/// An accepted x for a group of draws.
 template <class Bits>
 inline uint64_t DrawGroup(Bits& bits, const GroupBound& bound);
 
-/// The next draw of the group whose rest is `rest`, which it advances.
-inline uint32_t NextInGroup(uint64_t& rest, const GroupBound& bound) {
-  const uint64_t m = rest * bound.n;
-  rest = m & bound.mask;
-  return static_cast<uint32_t>(m >> bound.bits);
+/// Draw j (0 <= j < bound.count) of the group drawn as x: digit j of q =
+/// x * n^count div 2^bits in base n, counted from the highest; for a power of
+/// two, where q is x, the j-th group of log2(n) bits from the lowest.
+inline uint32_t GroupDraw(uint64_t x, int j, const GroupBound& bound) {
+  if (bound.shift >= 0) return static_cast<uint32_t>((x >> (bound.shift * j)) & (bound.n - 1));
+  // x * n^j = (the j digits before) * 2^bits + rest, rest = x * n^j mod 2^bits;
+  // the digit is rest * n div 2^bits. Each draw is worked out from x alone,
+  // so the draws of a group do not wait for each other.
+  const uint64_t rest = (x * bound.power[j]) & bound.mask;
+  return static_cast<uint32_t>((rest * bound.n) >> bound.bits);
 }
 
 /// Uniform integer in [0, n) for 1 <= n <= 2^31, exact, from any bit source
@@ -174,19 +180,18 @@ class SecureDraw {
     Run(SecureBits& bits, uint32_t n) : reader_(bits), bound_(CheapestGroup(n)) {}
     /// The next uniform draw below n.
     uint32_t operator()() {
-      if (left_ == 0) {
-        rest_ = DrawGroup(reader_, bound_);
-        left_ = bound_.count;
+      if (next_ == bound_.count) {
+        x_ = DrawGroup(reader_, bound_);
+        next_ = 0;
       }
-      --left_;
-      return NextInGroup(rest_, bound_);
+      return GroupDraw(x_, next_++, bound_);
     }
 
    private:
     SecureBits::Reader reader_;
     GroupBound bound_;
-    uint64_t rest_ = 0;
-    int left_ = 0;
+    uint64_t x_ = 0;
+    int next_ = bound_.count;
   };
 
   explicit SecureDraw(SecureBits& bits) : bits_(bits) {}

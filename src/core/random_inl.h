@@ -60,8 +60,12 @@ constexpr GroupBound::GroupBound(uint32_t n_, int count_, int bits_)
       bits(bits_),
       span(1),
       threshold(0),
-      mask(random_internal::LowMask(bits_)) {
-  for (int i = 0; i < count; ++i) span *= n;
+      mask(random_internal::LowMask(bits_)),
+      shift((n_ & (n_ - 1)) == 0 ? std::countr_zero(n_) : -1) {
+  for (int j = 0; j < count; ++j) {
+    power[j] = span;
+    span *= n;
+  }
   threshold = (uint64_t{1} << bits) % span;
 }
 

@@ -352,10 +352,10 @@ TEST(GroupDrawTest, EveryWidthValueOnceGivesEveryGroupEquallyOften) {
     WideEnumerator source;
     uint64_t groups = 0;
     while (source.next < (uint64_t{1} << shape.bits)) {
-      uint64_t rest = DrawGroup(source, bound);
+      const uint64_t x = DrawGroup(source, bound);
       uint64_t tuple = 0;
-      for (int i = 0; i < shape.count; ++i) {
-        const uint32_t d = NextInGroup(rest, bound);
+      for (int j = 0; j < shape.count; ++j) {
+        const uint32_t d = GroupDraw(x, j, bound);
         ASSERT_LT(d, shape.n);
         tuple = tuple * shape.n + d;
       }
@@ -429,10 +429,10 @@ TEST_F(ScriptedBitsTest, RunsOfDrawsAreTheDigitsOfGroups) {
     {
       SecureDraw::Run run = draw.Below(n);
       SecureBits::Reader reference(*b);
-      uint64_t rest = 0;
+      uint64_t x = 0;
       for (int i = 0; i < 30001; ++i) {
-        if (i % bound.count == 0) rest = DrawGroup(reference, bound);
-        ASSERT_EQ(run(), NextInGroup(rest, bound)) << "n = " << n << ", draw " << i;
+        if (i % bound.count == 0) x = DrawGroup(reference, bound);
+        ASSERT_EQ(run(), GroupDraw(x, i % bound.count, bound)) << "n = " << n << ", draw " << i;
       }
     }
     ASSERT_EQ(draw(n), UniformIndex(*b, n)) << "single draw after the run, n = " << n;
@@ -452,9 +452,9 @@ TEST_F(ScriptedBitsTest, TakesDuringARunUseFreshBits) {
   SecureDraw draw(*bits);
   EXPECT_EQ(bits->Take(8), stream(0, 8));
   {
-    // Three draws from bits 8..55, the highest first.
+    // Three draws from bits 8..55, the lowest first.
     SecureDraw::Run run = draw.Below(1u << 16);
-    EXPECT_EQ(run(), stream(40, 16));
+    EXPECT_EQ(run(), stream(8, 16));
     EXPECT_EQ(bits->Take(16), stream(64, 16));    // the next word
     EXPECT_EQ(run(), stream(24, 16));
   }
