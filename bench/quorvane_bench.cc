@@ -154,7 +154,7 @@ struct WyrandDraw {
   }
 };
 
-void FloorPasses(std::string& buf, uint32_t n, WyrandDraw& draw) {
+void FloorPasses(char* buf, uint32_t n, WyrandDraw& draw) {
   for (int pass = 0; pass < quorvane::kShufflePasses; ++pass) {
     for (uint32_t i = 0; i < n; ++i) std::swap(buf[i], buf[draw(n)]);
   }
@@ -168,7 +168,7 @@ double TimeBatch(const Case& c, uint64_t* bytes = nullptr) {
   const uint64_t before = bits.bytes_read();
   const auto start = Clock::now();
   quorvane::SystemDraw draw;
-  std::string output;
+  quorvane::SecretBytes output;
   for (int i = 0; i < kBatch; ++i) {
     if (!quorvane::MakePassword(c.pool, output, [&] { return 8; }, draw)) std::abort();
     sink = output[0];
@@ -192,11 +192,12 @@ double TimeFloor(const Case& c, double* read_part = nullptr) {
   WyrandDraw draw;
   // The buffers are built for each password, as the batch builds them.
   for (int i = 0; i < kBatch; ++i) {
-    std::string buffer = quorvane::ShuffleBuffer(c.pool);
+    // Plain strings: wiping them is the batch's own cost, not the floor's.
+    std::string buffer(quorvane::ShuffleBuffer(c.pool).view());
     const std::string space_free = quorvane::SpaceFreePool(c.pool);
     std::string replacement = space_free + space_free;
-    FloorPasses(buffer, quorvane::kShufflePositions, draw);
-    FloorPasses(replacement, static_cast<uint32_t>(replacement.size()), draw);
+    FloorPasses(buffer.data(), quorvane::kShufflePositions, draw);
+    FloorPasses(replacement.data(), static_cast<uint32_t>(replacement.size()), draw);
     sink = static_cast<char>(buffer[0] ^ replacement[0]);
   }
   return Seconds(start);

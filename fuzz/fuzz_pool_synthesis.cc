@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   // The shuffle buffer repeats the pool past position 2047; the passes
   // permute the first 2048 bytes and leave the rest.
-  const std::string buffer = ShuffleBuffer(pool);
+  const std::string buffer(ShuffleBuffer(pool).view());
   FUZZ_CHECK(buffer.size() > kShufflePositions && buffer.size() % pool.size() == 0);
   for (std::size_t p = 0; p < buffer.size(); ++p) FUZZ_CHECK(buffer[p] == pool[p % pool.size()]);
   std::string shuffled = buffer;
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::size_t non_spaces = pool.size() - std::count(pool.begin(), pool.end(), ' ');
   ScriptDraw draw{script};
   int asked = 0;
-  std::string out = "untouched";
+  SecretBytes out("untouched");
   const bool made = MakePassword(pool, out, [&] { return ++asked, letters; }, draw);
   FUZZ_CHECK(asked == 1);
   FUZZ_CHECK(made == (non_spaces >= kMinSpaceFreeBytes));

@@ -100,7 +100,7 @@ void Passwords(Report& report, const std::string& label, const std::string& pool
   const std::size_t n = static_cast<std::size_t>(letters);
   stats::PasswordSample sample(pool, letters);
   SystemDraw draw;
-  std::string pw;
+  SecretBytes pw;
   for (int i = 0; i < count; ++i) {
     if (!MakePassword(pool, pw, [&] { return letters; }, draw) || !sample.Add(pw)) {
       report.Fault(label + ": no password of the asked length");

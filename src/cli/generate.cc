@@ -1,7 +1,5 @@
 #include "cli/generate.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <atomic>
 #include <barrier>
@@ -12,6 +10,7 @@
 #include "cli/draw.h"
 #include "core/error.h"
 #include "core/messages.h"
+#include "core/secret_bytes.h"
 #include "core/synthesis.h"
 
 namespace quorvane::cli {
@@ -20,8 +19,8 @@ namespace {
 // One thread's passwords for [begin, end), as lines, into chunk.
 template <class Draw>
 void MakeChunk(const std::string& pool, int letters, int64_t begin, int64_t end, Draw& draw,
-               std::string& chunk) {
-  std::string password;
+               SecretBytes& chunk) {
+  SecretBytes password;
   for (int64_t i = begin; i < end; ++i) {
     // The pool has passed every check, so every password is made.
     if (!MakePassword(pool, password, [letters] { return letters; }, draw)) {
@@ -30,12 +29,6 @@ void MakeChunk(const std::string& pool, int letters, int64_t begin, int64_t end,
     chunk += password;
     chunk += '\n';
   }
-  explicit_bzero(password.data(), password.size());
-}
-
-void Wipe(std::string& s) {
-  explicit_bzero(s.data(), s.size());
-  s.clear();
 }
 
 }  // namespace
@@ -52,7 +45,7 @@ std::exception_ptr Generate(const std::string& pool, int letters, int64_t count,
   // the other. A round's chunks are written at the start of the next round,
   // and every decision to stop is taken by all threads after the barrier.
   const auto n = static_cast<std::size_t>(threads);
-  std::vector<std::string> chunks[2] = {std::vector<std::string>(n), std::vector<std::string>(n)};
+  std::vector<SecretBytes> chunks[2] = {std::vector<SecretBytes>(n), std::vector<SecretBytes>(n)};
   std::vector<std::exception_ptr> failures(n);
   std::atomic<bool> stop{false};
   const int64_t per_round = int64_t{kChunk} * threads;
@@ -69,9 +62,9 @@ std::exception_ptr Generate(const std::string& pool, int letters, int64_t count,
     for (int64_t round = 0;; ++round) {
       const int64_t begin = round * per_round;
       if (t == 0 && round > 0) {
-        for (std::string& chunk : chunks[(round - 1) % 2]) {
+        for (SecretBytes& chunk : chunks[(round - 1) % 2]) {
           if (!stop && !out.Write(chunk)) stop = true;
-          Wipe(chunk);
+          chunk.clear();
         }
       }
       if (!stop && begin < count && !failures[t]) {
@@ -87,7 +80,7 @@ std::exception_ptr Generate(const std::string& pool, int letters, int64_t count,
       sync.arrive_and_wait();
       if (done) {
         if (t == 0) {
-          for (auto& set : chunks) for (std::string& chunk : set) Wipe(chunk);
+          for (auto& set : chunks) for (SecretBytes& chunk : set) chunk.clear();
         }
         return;
       }

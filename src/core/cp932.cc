@@ -1,6 +1,7 @@
 #include "core/cp932.h"
 
 #include <iconv.h>
+#include <string.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -25,15 +26,16 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  /// Converts as much of *in as possible, appending to out; 0 when all of
-  /// *in was consumed, otherwise the errno that stopped it (*in then points
-  /// at the offending bytes).
-  int Convert(std::string_view* in, std::string* out) {
+  /// Converts as much of *in as possible, appending to out (a std::string or
+  /// SecretBytes); 0 when all of *in was consumed, otherwise the errno that
+  /// stopped it (*in then points at the offending bytes).
+  template <class Out>
+  int Convert(std::string_view* in, Out* out) {
     char* in_ptr = const_cast<char*>(in->data());
     size_t in_left = in->size();
     int error = 0;
+    char buffer[1024];
     while (in_left > 0) {
-      char buffer[1024];
       char* out_ptr = buffer;
       size_t out_left = sizeof buffer;
       const size_t result = iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
@@ -44,6 +46,7 @@ class Converter {
         break;
       }
     }
+    explicit_bzero(buffer, sizeof buffer);  // it may have held a password
     *in = std::string_view(in_ptr, in_left);
     return error;
   }
@@ -145,10 +148,12 @@ std::string Cp932FromUtf8(std::string_view utf8) {
   return out;
 }
 
-std::string Utf8FromCp932(std::string_view cp932) {
+namespace {
+
+template <class Out>
+void AppendUtf8FromCp932(std::string_view cp932, Out& out) {
   Converter converter("UTF-8", "CP932");
-  std::string out;
-  out.reserve(cp932.size() * 3);
+  out.reserve(out.size() + cp932.size() * 3);
   while (!cp932.empty()) {
     if (converter.Convert(&cp932, &out) != 0) {
       // An undefined byte, a lead byte with a bad second byte, or a lead
@@ -157,6 +162,19 @@ std::string Utf8FromCp932(std::string_view cp932) {
       cp932.remove_prefix(1);
     }
   }
+}
+
+}  // namespace
+
+std::string Utf8FromCp932(std::string_view cp932) {
+  std::string out;
+  AppendUtf8FromCp932(cp932, out);
+  return out;
+}
+
+SecretBytes SecretUtf8FromCp932(std::string_view cp932) {
+  SecretBytes out;
+  AppendUtf8FromCp932(cp932, out);
   return out;
 }
 

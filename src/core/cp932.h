@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/secret_bytes.h"
+
 namespace quorvane {
 
 /// True for the lead bytes of two-byte characters: 0x81-0x9F and 0xE0-0xFC.
@@ -25,5 +27,9 @@ bool Cp932ConverterAvailable();
 /// Code page 932 to UTF-8 through iconv; a byte that starts no valid
 /// character becomes U+FFFD.
 std::string Utf8FromCp932(std::string_view cp932);
+
+/// Utf8FromCp932 for a password: the result and every buffer on the way are
+/// cleared when freed.
+SecretBytes SecretUtf8FromCp932(std::string_view cp932);
 
 }  // namespace quorvane

@@ -12,26 +12,22 @@ namespace quorvane {
 
 SecureBits::SecureBits() : SecureBits(&::getrandom) {}
 
-SecureBits::SecureBits(ReadFn read) : read_(read), block_(new unsigned char[kBlockBytes]) {}
+SecureBits::SecureBits(ReadFn read) : read_(read) { block_.resize(kBlockBytes); }
 
-SecureBits::~SecureBits() {
-  // The consumed part is zero already; clear what is still unused.
-  explicit_bzero(block_ + next_, kBlockBytes - next_);
-  explicit_bzero(&word_, sizeof word_);
-  delete[] block_;
-}
+// The block clears itself.
+SecureBits::~SecureBits() { explicit_bzero(&word_, sizeof word_); }
 
 void SecureBits::Refill() {
   std::size_t filled = 0;
   while (filled < kBlockBytes) {
-    const ssize_t got = read_(block_ + filled, kBlockBytes - filled, 0);
+    const ssize_t got = read_(block_.data() + filled, kBlockBytes - filled, 0);
     if (got > 0) {
       filled += static_cast<std::size_t>(got);
     } else if (got < 0 && errno == EINTR) {
       continue;
     } else {
       // The block stays used up; the bytes read into it are never handed out.
-      explicit_bzero(block_, filled);
+      explicit_bzero(block_.data(), filled);
       throw AppError(messages::RandomUnavailable());
     }
   }

@@ -7,10 +7,13 @@
 
 #include <sys/types.h>
 
+#include "core/secret_bytes.h"
+
 namespace quorvane {
 
 /// A stream of uniformly random bits read from getrandom() in large blocks;
-/// every bit is handed out once and the buffer is zeroed as it is used.
+/// every bit is handed out once and the buffer is zeroed as it is used, the
+/// rest when the stream is destroyed.
 /// Not for use from two threads at once: give each thread its own.
 class SecureBits {
  public:
@@ -43,7 +46,7 @@ class SecureBits {
   void Refill();
 
   ReadFn read_;
-  unsigned char* block_;      // kBlockBytes bytes
+  SecretBytes block_;         // kBlockBytes bytes
   std::size_t next_ = kBlockBytes;
   uint64_t word_ = 0;         // unused bits, lowest first
   int word_bits_ = 0;         // how many bits of word_ are unused

@@ -113,8 +113,8 @@ inline uint64_t DrawGroup(Bits& bits, const GroupBound& bound) {
 inline uint64_t SecureBits::NextWord() {
   if (next_ == kBlockBytes) [[unlikely]] Refill();
   uint64_t word;
-  std::memcpy(&word, block_ + next_, sizeof word);
-  std::memset(block_ + next_, 0, sizeof word);
+  std::memcpy(&word, block_.data() + next_, sizeof word);
+  std::memset(block_.data() + next_, 0, sizeof word);
   next_ += sizeof word;
   return word;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/secret_bytes_peer.h"
 
 namespace quorvane {
 
@@ -22,7 +23,9 @@ class SecureBitsPeer {
   static std::unique_ptr<SecureBits> Make(ReadFn read) {
     return std::unique_ptr<SecureBits>(new SecureBits(read));
   }
-  static const unsigned char* block(const SecureBits& bits) { return bits.block_; }
+  static const unsigned char* block(const SecureBits& bits) {
+    return reinterpret_cast<const unsigned char*>(bits.block_.data());
+  }
 };
 
 namespace {
@@ -263,6 +266,16 @@ TEST_F(ScriptedBitsTest, ConsumedWordsAreZeroed) {
   for (int i = 0; i < 30; ++i) bits->Take(20);  // 605 bits: into the tenth word
   for (int i = 0; i < 80; ++i) EXPECT_EQ(block[i], 0) << i;
   EXPECT_EQ(block[80], StreamByte(80));
+}
+
+TEST_F(ScriptedBitsTest, TheBlockIsClearedWhenTheStreamGoes) {
+  SecretBytesPeer peer;
+  auto bits = SecureBitsPeer::Make(&ScriptedRead);
+  bits->Take(5);  // the block is full of stream bytes but its first word
+  bits.reset();
+  ASSERT_EQ(peer.Releases().size(), 1u);
+  EXPECT_EQ(peer.Releases()[0].capacity, SecureBits::kBlockBytes);
+  EXPECT_TRUE(peer.Releases()[0].cleared);
 }
 
 TEST_F(ScriptedBitsTest, ShortAndInterruptedReadsFillTheBlock) {

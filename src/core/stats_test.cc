@@ -173,11 +173,11 @@ TEST(PositionWeights, FollowTheCutOfTheLastCopy) {
 template <class Each>
 void MakePasswords(const std::string& pool, int letters, int count, Each&& each) {
   SystemDraw draw;
-  std::string out;
+  SecretBytes out;
   for (int i = 0; i < count; ++i) {
     ASSERT_TRUE(MakePassword(pool, out, [&] { return letters; }, draw));
     ASSERT_EQ(out.size(), static_cast<std::size_t>(letters));
-    each(out);
+    each(std::string(out.view()));
   }
 }
 

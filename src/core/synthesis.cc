@@ -6,9 +6,9 @@
 
 namespace quorvane {
 
-std::string ShuffleBuffer(std::string_view pool) {
+SecretBytes ShuffleBuffer(std::string_view pool) {
   const std::size_t copies = kShufflePositions / pool.size() + 1;
-  std::string buffer;
+  SecretBytes buffer;
   buffer.reserve(copies * pool.size());
   for (std::size_t i = 0; i < copies; ++i) buffer += pool;
   return buffer;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/secret_bytes.h"
+
 namespace quorvane {
 
 inline constexpr uint32_t kShufflePositions = 2048;
@@ -29,7 +31,7 @@ inline void ShufflePasses(char* buf, uint32_t n, Draw& draw) {
 }
 
 /// The pool repeated whole (2048 / size) + 1 times, so longer than 2048 bytes.
-std::string ShuffleBuffer(std::string_view pool);
+SecretBytes ShuffleBuffer(std::string_view pool);
 
 /// The pool without its spaces.
 std::string SpaceFreePool(std::string_view pool);
@@ -42,10 +44,13 @@ bool EnoughNonSpaces(std::string_view pool);
 /// of the space-free pool (position 0 for the first byte, 1 for the last);
 /// empty when the space-free pool is shorter than kMinSpaceFreeBytes.
 template <class Draw>
-std::string FixEdgeSpaces(std::string candidate, std::string_view pool, Draw& draw) {
-  if (!EnoughNonSpaces(pool)) return std::string();
+SecretBytes FixEdgeSpaces(SecretBytes candidate, std::string_view pool, Draw& draw) {
+  if (!EnoughNonSpaces(pool)) return SecretBytes();
   const std::string space_free = SpaceFreePool(pool);
-  std::string replacement = space_free + space_free;
+  SecretBytes replacement;
+  replacement.reserve(2 * space_free.size());
+  replacement += space_free;
+  replacement += space_free;
   ShufflePasses(replacement.data(), static_cast<uint32_t>(replacement.size()), draw);
   if (!candidate.empty() && candidate.front() == ' ') candidate.front() = replacement[0];
   if (!candidate.empty() && candidate.back() == ' ') candidate.back() = replacement[1];
@@ -60,12 +65,13 @@ std::string FixEdgeSpaces(std::string candidate, std::string_view pool, Draw& dr
 /// fix_edges(candidate, pool) treat its edges. Writes output and returns true,
 /// or leaves output and returns false when fix_edges gives nothing.
 template <class Draw, class LetterCount, class FixEdges>
-bool MakePassword(std::string_view pool, std::string& output, LetterCount&& letter_count,
+bool MakePassword(std::string_view pool, SecretBytes& output, LetterCount&& letter_count,
                   FixEdges&& fix_edges, Draw& draw) {
-  std::string buffer = ShuffleBuffer(pool);
+  SecretBytes buffer = ShuffleBuffer(pool);
   ShufflePasses(buffer.data(), kShufflePositions, draw);
   const int n = letter_count();
-  std::string fixed = fix_edges(buffer.substr(0, static_cast<std::size_t>(n)), pool);
+  SecretBytes fixed =
+      fix_edges(SecretBytes(buffer.view().substr(0, static_cast<std::size_t>(n))), pool);
   if (fixed.empty()) return false;
   output = std::move(fixed);
   return true;
@@ -73,11 +79,11 @@ bool MakePassword(std::string_view pool, std::string& output, LetterCount&& lett
 
 /// MakePassword with FixEdgeSpaces on the same draw source.
 template <class Draw, class LetterCount>
-bool MakePassword(std::string_view pool, std::string& output, LetterCount&& letter_count,
+bool MakePassword(std::string_view pool, SecretBytes& output, LetterCount&& letter_count,
                   Draw& draw) {
   return MakePassword(
       pool, output, letter_count,
-      [&draw](std::string candidate, std::string_view p) {
+      [&draw](SecretBytes candidate, std::string_view p) {
         return FixEdgeSpaces(std::move(candidate), p, draw);
       },
       draw);

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "core/pool.h"
+#include "core/secret_bytes_peer.h"
 
 namespace quorvane {
 namespace {
@@ -30,7 +32,7 @@ const std::string kStartUpPool = BuildBasePool({true, true, true, false, false, 
 
 TEST(ShuffleBuffer, RepeatsThePoolPastPosition2047) {
   EXPECT_EQ(ShuffleBuffer(std::string(16, 'a')).size(), 129u * 16);
-  const std::string buffer = ShuffleBuffer(kStartUpPool);
+  const SecretBytes buffer = ShuffleBuffer(kStartUpPool);
   ASSERT_EQ(buffer.size(), 29u * 72);
   for (std::size_t p = 0; p < buffer.size(); ++p) ASSERT_EQ(buffer[p], kStartUpPool[p % 72]);
 }
@@ -39,7 +41,7 @@ TEST(ShuffleBuffer, RepeatsThePoolPastPosition2047) {
 // buffer right by one per pass: the draw order (i ascending, r = draw(n)) shows.
 TEST(MakePassword, SwapOrderRotatesOnePositionPerPassWhenEveryDrawIsZero) {
   ScriptedDraw draw;
-  std::string out;
+  SecretBytes out;
   ASSERT_TRUE(MakePassword(kStartUpPool, out, [] { return 128; }, draw));
   ASSERT_EQ(out.size(), 128u);
   for (uint32_t p = 0; p < 128; ++p) {
@@ -50,7 +52,7 @@ TEST(MakePassword, SwapOrderRotatesOnePositionPerPassWhenEveryDrawIsZero) {
 
 TEST(MakePassword, DrawCountsOfABatch) {
   ScriptedDraw draw;
-  std::string out;
+  SecretBytes out;
   for (int i = 0; i < 8; ++i) ASSERT_TRUE(MakePassword(kStartUpPool, out, [] { return 8; }, draw));
   EXPECT_EQ(draw.calls[2048], 1654784u);
   EXPECT_EQ(draw.calls[144], 8u * 202 * 72);
@@ -60,11 +62,29 @@ TEST(MakePassword, DrawCountsOfABatch) {
 TEST(MakePassword, LetterCountIsReadAfterTheMainShuffleAndBeforeTheEdges) {
   ScriptedDraw draw;
   uint64_t draws_when_read = 0;
-  std::string out;
+  SecretBytes out;
   ASSERT_TRUE(MakePassword(
       kStartUpPool, out, [&] { draws_when_read = draw.total; return 1; }, draw));
   EXPECT_EQ(draws_when_read, 206848u);
   EXPECT_EQ(out.size(), 1u);
+}
+
+// The shuffle buffer, the replacement buffer and the output's previous
+// password are cleared before they are freed; the candidate becomes the output.
+TEST(MakePassword, EveryBufferIsClearedWhenFreed) {
+  ScriptedDraw draw;
+  SecretBytes out;
+  {
+    SecretBytesPeer peer;
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(MakePassword(kStartUpPool, out, [] { return 8; }, draw));
+    std::multiset<std::size_t> sizes;
+    for (const auto& r : peer.Releases()) {
+      EXPECT_TRUE(r.cleared) << r.capacity;
+      sizes.insert(r.capacity);
+    }
+    EXPECT_EQ(sizes, (std::multiset<std::size_t>{29 * 72, 144, 29 * 72, 144, 8}));
+  }
+  EXPECT_EQ(out.size(), 8u);
 }
 
 TEST(MakePassword, FailsOnTooFewNonSpacesAndLeavesTheOutput) {
@@ -73,7 +93,7 @@ TEST(MakePassword, FailsOnTooFewNonSpacesAndLeavesTheOutput) {
                                         "    ", 2, "0123");
   ASSERT_EQ(pool.size(), 20u);
   ScriptedDraw draw;
-  std::string out = "previous";
+  SecretBytes out("previous");
   EXPECT_FALSE(MakePassword(pool, out, [] { return 8; }, draw));
   EXPECT_EQ(out, "previous");
   EXPECT_EQ(draw.calls.count(24), 0u);  // no replacement shuffle was made
@@ -84,7 +104,7 @@ TEST(MakePassword, FourteenNonSpacesAreEnough) {
                                         "  ", 1, "012");
   ASSERT_EQ(pool.size(), 16u);
   ScriptedDraw draw;
-  std::string out;
+  SecretBytes out;
   EXPECT_TRUE(MakePassword(pool, out, [] { return 128; }, draw));
   EXPECT_EQ(draw.calls[28], 202u * 14);
 }
@@ -108,7 +128,7 @@ TEST_P(FixEdgeSpacesTest, ReplacesOnlyEdgeSpaces) {
   std::string expected = GetParam().expected;
   for (char& c : expected) c = c == '0' ? first : c == '1' ? second : c;
   ScriptedDraw draw;
-  EXPECT_EQ(FixEdgeSpaces(GetParam().candidate, pool, draw), expected);
+  EXPECT_EQ(FixEdgeSpaces(SecretBytes(GetParam().candidate), pool, draw), expected);
   EXPECT_EQ(draw.calls[28], 202u * 14);  // the shuffle runs whether or not a space is there
 }
 
@@ -121,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FixEdgeSpacesTest,
 
 TEST(FixEdgeSpaces, ThirteenNonSpacesGiveNothingAndDrawNothing) {
   ScriptedDraw draw;
-  EXPECT_EQ(FixEdgeSpaces("abc", "ABCDEFGHIJKLM      ", draw), "");
+  EXPECT_EQ(FixEdgeSpaces(SecretBytes("abc"), "ABCDEFGHIJKLM      ", draw), "");
   EXPECT_EQ(draw.total, 0u);
 }
 

@@ -325,16 +325,17 @@ int TForm1::GetLetterCount() {
   return value;
 }
 
-std::string TForm1::FixEdgeSpaces(const std::string& candidate, const std::string& pool) {
+quorvane::SecretBytes TForm1::FixEdgeSpaces(const quorvane::SecretBytes& candidate,
+                                            const std::string& pool) {
   quorvane::SystemDraw draw;
   return quorvane::FixEdgeSpaces(candidate, pool, draw);
 }
 
-void TForm1::MakePassword(const std::string& pool, std::string& output) {
+void TForm1::MakePassword(const std::string& pool, quorvane::SecretBytes& output) {
   quorvane::SystemDraw draw;
   const bool made = quorvane::MakePassword(
       pool, output, [this] { return GetLetterCount(); },
-      [this, &pool](const std::string& candidate, std::string_view) {
+      [this, &pool](const quorvane::SecretBytes& candidate, std::string_view) {
         return FixEdgeSpaces(candidate, pool);
       },
       draw);
@@ -354,8 +355,8 @@ void TForm1::Bt_GenerateClick(QObject*) {
   } depth;
   std::string pool;
   if (!MakeFinalPool(pool)) return;
-  std::string batch;
-  std::string password;
+  quorvane::SecretBytes batch;
+  quorvane::SecretBytes password;
   for (int i = 0; i < PasswordCount; ++i) {
     MakePassword(pool, password);
     if (password.empty()) return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/pool.h"
+#include "core/secret_bytes.h"
 
 class QAction;
 class QMenu;
@@ -71,9 +72,10 @@ class TForm1 : public QWidget {
   std::string FilterInputChars(const std::string& text);
   int GetFrequency();
   bool MakeFinalPool(std::string& pool);
-  void MakePassword(const std::string& pool, std::string& output);
+  void MakePassword(const std::string& pool, quorvane::SecretBytes& output);
   int GetLetterCount();
-  std::string FixEdgeSpaces(const std::string& candidate, const std::string& pool);
+  quorvane::SecretBytes FixEdgeSpaces(const quorvane::SecretBytes& candidate,
+                                      const std::string& pool);
 
   // Letter count.
   void AdjustLetterCount(int step);

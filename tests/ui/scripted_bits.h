@@ -83,15 +83,15 @@ class ExpectedPasswords {
 
   /// The next password of count bytes from pool.
   std::string Next(std::string_view pool, int count) {
-    std::string out;
-    const auto fix_edges = [this](std::string candidate, std::string_view p) {
+    quorvane::SecretBytes out;
+    const auto fix_edges = [this](quorvane::SecretBytes candidate, std::string_view p) {
       if (!candidate.empty() && (candidate.front() == ' ' || candidate.back() == ' ')) {
         ++edge_spaces_;
       }
       return quorvane::FixEdgeSpaces(std::move(candidate), p, draw_);
     };
     EXPECT_TRUE(quorvane::MakePassword(pool, out, [count] { return count; }, fix_edges, draw_));
-    return out;
+    return std::string(out.view());
   }
   /// The next batch of eight passwords of count bytes from pool.
   std::vector<std::string> Batch(std::string_view pool, int count) {

@@ -9,7 +9,9 @@
 namespace quorvane::ui {
 
 QString FromCp932(const std::string& cp932) {
-  return QString::fromStdString(Utf8FromCp932(cp932));
+  // The text may be a password: its UTF-8 copy is cleared when freed.
+  const SecretBytes utf8 = SecretUtf8FromCp932(cp932);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 std::string ToCp932(const QString& text) {

@@ -7,7 +7,7 @@
 
 namespace quorvane::ui {
 
-/// QString of code-page-932 bytes.
+/// QString of code-page-932 bytes; no copy on the way is freed uncleared.
 QString FromCp932(const std::string& cp932);
 /// Code-page-932 bytes of a QString.
 std::string ToCp932(const QString& text);

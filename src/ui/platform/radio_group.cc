@@ -4,23 +4,55 @@
 #include <QEvent>
 #include <QRadioButton>
 
+#include <string.h>
+
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "ui/platform/cp932_text.h"
 
-RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {}
+namespace {
 
-void RadioGroup::SetItemsText(const std::string& text) {
-  std::vector<std::string> items;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\r', start)) != std::string::npos; start = end + 1) {
-    items.push_back(text.substr(start, end - start));
-  }
-  if (start < text.size()) items.push_back(text.substr(start));
-  SetItems(items);
+// Clears the bytes of every entry (each made at its size, so its storage
+// holds nothing more).
+void Wipe(std::vector<std::string>& items) {
+  for (std::string& item : items) explicit_bzero(item.data(), item.size());
 }
 
-void RadioGroup::SetItems(const std::vector<std::string>& items) {
+// text with each "&" doubled, which shows one ampersand and makes no access
+// key; built at its final size, so no partial copy is freed on the way.
+QString Caption(const QString& text) {
+  if (!text.contains(QLatin1Char('&'))) return text;
+  QString caption;
+  caption.reserve(text.size() + text.count(QLatin1Char('&')));
+  for (const QChar c : text) {
+    caption += c;
+    if (c == QLatin1Char('&')) caption += c;
+  }
+  return caption;
+}
+
+}  // namespace
+
+RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {}
+
+RadioGroup::~RadioGroup() { Wipe(items_); }
+
+void RadioGroup::SetItemsText(std::string_view text) {
+  // Room for every line first: growing would move the entries and leave
+  // their bytes behind in the old storage.
+  std::vector<std::string> items;
+  items.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')) + 1);
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\r', start)) != std::string_view::npos; start = end + 1) {
+    items.emplace_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) items.emplace_back(text.substr(start));
+  SetItems(std::move(items));
+}
+
+void RadioGroup::SetItems(std::vector<std::string> items) {
   const int selected = ItemIndex();
   while (buttons_.size() > items.size()) {
     delete buttons_.back();
@@ -33,11 +65,13 @@ void RadioGroup::SetItems(const std::vector<std::string>& items) {
     button->show();
   }
   PlaceButtons();
-  items_ = items;
+  Wipe(items_);
+  items_ = std::move(items);
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    // A doubled ampersand shows one ampersand and makes no access key.
-    buttons_[i]->setText(quorvane::ui::FromCp932(items_[i]).replace(QLatin1Char('&'),
-                                                                    QStringLiteral("&&")));
+    QString text = quorvane::ui::FromCp932(items_[i]);
+    buttons_[i]->setText(Caption(text));
+    // The button holds the caption; a copy it does not share is cleared.
+    if (text.isDetached()) text.fill(QChar(0));
     // An empty entry shows only its button; a screen reader says it is blank.
     buttons_[i]->setAccessibleName(items_[i].empty() ? QStringLiteral("空欄") : QString());
   }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QButtonGroup;
@@ -17,11 +18,13 @@ class RadioGroup : public QGroupBox {
 
  public:
   explicit RadioGroup(QWidget* parent = nullptr);
+  ~RadioGroup() override;
 
   /// Replaces every entry by the lines of text, each ended by "\r".
-  void SetItemsText(const std::string& text);
-  /// Replaces every entry.
-  void SetItems(const std::vector<std::string>& items);
+  void SetItemsText(std::string_view text);
+  /// Replaces every entry; the entries replaced are cleared (they may be
+  /// passwords), as are all of them when the group goes.
+  void SetItems(std::vector<std::string> items);
   const std::vector<std::string>& Items() const { return items_; }
   /// The selected entry, or -1 when none is.
   int ItemIndex() const;
