@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/error.h"
-#include "core/secret_bytes_peer.h"
+#include "support/secret_bytes_peer.h"
 
 namespace quorvane {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/secret_bytes_peer.h"
+#include "support/secret_bytes_peer.h"
 
 namespace quorvane {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/pool.h"
-#include "core/secret_bytes_peer.h"
+#include "support/secret_bytes_peer.h"
 
 namespace quorvane {
 namespace {
