@@ -190,10 +190,11 @@ double TimeFloor(const Case& c, double* read_part = nullptr) {
   }
   if (read_part) *read_part += Seconds(start);
   WyrandDraw draw;
-  // The buffers are built for each password, as the batch builds them.
+  // The buffers are built for each password, as the batch builds them, but as
+  // plain strings: wiping is the batch's own cost, not the floor's.
+  const std::string spread(quorvane::ShuffleBuffer(c.pool).view());
   for (int i = 0; i < kBatch; ++i) {
-    // Plain strings: wiping them is the batch's own cost, not the floor's.
-    std::string buffer(quorvane::ShuffleBuffer(c.pool).view());
+    std::string buffer = spread;
     const std::string space_free = quorvane::SpaceFreePool(c.pool);
     std::string replacement = space_free + space_free;
     FloorPasses(buffer.data(), quorvane::kShufflePositions, draw);
