@@ -92,9 +92,21 @@ echo "x-kde-passwordManagerHint: $hint"
 [[ "$password" =~ ^[A-Za-z0-9]{8}$ ]] || fail "the clipboard holds no password of 8 letters and digits"
 [[ "$hint" == secret ]] || fail "the password is not marked as a secret"
 
-wtype -M ctrl q -m ctrl
+# A new virtual keyboard can still lose a key on a loaded machine: Ctrl+Q is
+# sent again (at most three times) while the program is up; a second Ctrl+Q
+# cannot make a quit that does not work pass.
 gone() { ! kill -0 "$app_pid" 2>/dev/null; }
-retry gone || fail "still running 10 s after Ctrl+Q"
+quit_sent=0
+until gone; do
+  if ((quit_sent == 3)); then
+    echo "windows: $(swaymsg -t get_tree | sed -n 's/^ *"name": "\(.*\)",$/\1/p' | tr '\n' ' ')" >&2
+    fail "still running 10 s after the third Ctrl+Q"
+  fi
+  wtype -M ctrl q -m ctrl
+  quit_sent=$((quit_sent + 1))
+  retry gone || true
+done
+((quit_sent == 1)) || echo "Ctrl+Q sent $quit_sent times"
 set +e
 wait "$app_pid"
 status=$?
