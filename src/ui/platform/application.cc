@@ -1,12 +1,17 @@
 #include "ui/platform/application.h"
 
 #include <QDirIterator>
+#include <QImage>
 #include <QLibraryInfo>
+#include <QPixmap>
+#include <QResource>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "core/command_line.h"
 #include "ui/platform/desktop.h"
@@ -100,10 +105,20 @@ void InitApplication() {
 }
 
 QIcon AppIcon() {
+  // Every size as pixels the build decoded from its image (one file a size,
+  // named by its side): the window shows its icon from the start, and
+  // decoding eight images no longer stands between start-up and first paint.
   QIcon icon;
-  QDirIterator png(QStringLiteral(":/icons/hicolor"), {QStringLiteral("quorvane.png")}, QDir::Files,
-                   QDirIterator::Subdirectories);
-  while (png.hasNext()) icon.addFile(png.next());
+  QDirIterator pixels(QStringLiteral(":/icons/pixels"), QDir::Files);
+  while (pixels.hasNext()) {
+    const QResource resource(pixels.next());
+    const int side = pixels.fileName().toInt();
+    const QByteArray bytes = resource.uncompressedData();
+    QImage image(side, side, QImage::Format_ARGB32);
+    if (side <= 0 || image.sizeInBytes() != bytes.size()) continue;
+    std::memcpy(image.bits(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    icon.addPixmap(QPixmap::fromImage(std::move(image)));
+  }
   return icon;
 }
 
