@@ -124,7 +124,7 @@ TEST_F(FormGlyphsTest, BackslashPoolShowsBackslashes) {
 // Where the chosen face is missing, the stand-in is still fixed pitch: l, 1
 // and I as wide as M, never a proportional face.
 TEST_F(FormGlyphsTest, MissingFaceFallsBackToFixedPitch) {
-  quorvane::ui::SubstituteFixedPitchFace("Quorvane Test Family", "No Such Face Installed");
+  quorvane::ui::SubstituteFixedPitchFace({"Quorvane Test Family"}, "No Such Face Installed");
   QFont font("Quorvane Test Family");
   font.setPixelSize(16);
   EXPECT_EQ(QFontInfo(font).family().toStdString(),

@@ -96,8 +96,8 @@ void InitApplication() {
   QApplication::setApplicationDisplayName(kAppTitle);
   QGuiApplication::setDesktopFileName(QStringLiteral(QUORVANE_APP_ID));
   // The window's fixed-pitch Japanese faces, where the system lacks them.
-  SubstituteFixedPitchFace(QStringLiteral("ＭＳ ゴシック"), QString::fromLatin1(kFixedPitchFace));
-  SubstituteFixedPitchFace(QStringLiteral("System"), QString::fromLatin1(kFixedPitchFace));
+  SubstituteFixedPitchFace({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("System")},
+                           QString::fromLatin1(kFixedPitchFace));
   // Qt's own texts (the editing menu, the boxes' buttons) in the window's
   // language whatever the locale; installed before any widget exists.
   InstallQtTranslation(QLibraryInfo::path(QLibraryInfo::TranslationsPath));

@@ -17,13 +17,15 @@ QString SystemFixedPitchFamily() {
   return QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
 }
 
-void SubstituteFixedPitchFace(const QString& family, const QString& face) {
-  QFont::removeSubstitutions(family);
+void SubstituteFixedPitchFace(const QStringList& families, const QString& face) {
   // The system's family is needed only where face is missing, and finding it
-  // loads a font.
+  // loads a font; asking whether face is there costs a font match, so once.
   QStringList faces{face};
   if (!QFontDatabase::hasFamily(face)) faces << SystemFixedPitchFamily();
-  QFont::insertSubstitutions(family, faces);
+  for (const QString& family : families) {
+    QFont::removeSubstitutions(family);
+    QFont::insertSubstitutions(family, faces);
+  }
 }
 
 bool InstallQtTranslation(const QString& dir) {

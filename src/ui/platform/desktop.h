@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace quorvane::ui {
 
@@ -13,9 +14,10 @@ inline constexpr char kFixedPitchFace[] = "VL Gothic";
 
 /// The system's fixed-pitch family, as the font database resolves it.
 QString SystemFixedPitchFamily();
-/// Makes family stand for face, or where face is missing for the system's
-/// fixed-pitch family, so a missing face never falls back to a proportional one.
-void SubstituteFixedPitchFace(const QString& family, const QString& face);
+/// Makes each of families stand for face, or where face is missing for the
+/// system's fixed-pitch family, so a missing face never falls back to a
+/// proportional one.
+void SubstituteFixedPitchFace(const QStringList& families, const QString& face);
 /// Installs Qt's own Japanese texts from dir; returns false, leaving Qt's
 /// English texts and saying nothing, when they are not there.
 bool InstallQtTranslation(const QString& dir);
