@@ -8,12 +8,14 @@
 #include <QMenu>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionGroupBox>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/command_line.h"
 #include "core/cp932.h"
@@ -49,14 +51,48 @@ QFont Face(const QString& family, int pixels) {
 
 // Group-box captions 4 pixels in from the left and 1 down from where the
 // plain style puts them, as the window has always shown them.
+// Each paint of a box asks for its parts several times over, and every answer
+// measures the caption's text again; an answer is kept for as long as
+// nothing it is worked out from changes.
 class CaptionStyle : public QProxyStyle {
  public:
   QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
                        SubControl part, const QWidget* widget) const override {
-    QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
-    if (control == CC_GroupBox && part == SC_GroupBoxLabel) rect.translate(4, 1);
-    return rect;
+    const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+    if (control != CC_GroupBox || !box) return QProxyStyle::subControlRect(control, option, part, widget);
+    Measured key{widget, part, *box, widget ? widget->font() : QFont(), baseStyle(), {}};
+    for (const Measured& m : measured_) {
+      if (m.Same(key)) return m.rect;
+    }
+    key.rect = QProxyStyle::subControlRect(control, option, part, widget);
+    if (part == SC_GroupBoxLabel) key.rect.translate(4, 1);
+    std::erase_if(measured_, [&](const Measured& m) { return m.widget == widget && m.part == part; });
+    if (measured_.size() >= 16) measured_.clear();  // boxes that have gone
+    measured_.push_back(key);
+    return key.rect;
   }
+
+ private:
+  struct Measured {
+    const QWidget* widget;
+    SubControl part;
+    QStyleOptionGroupBox option;
+    QFont font;
+    const QStyle* base;
+    QRect rect;
+
+    bool Same(const Measured& o) const {
+      const QStyleOptionGroupBox& a = option;
+      const QStyleOptionGroupBox& b = o.option;
+      return widget == o.widget && part == o.part && base == o.base && font == o.font &&
+             a.rect == b.rect && a.text == b.text && a.fontMetrics == b.fontMetrics &&
+             a.direction == b.direction && a.state == b.state && a.features == b.features &&
+             a.subControls == b.subControls && a.activeSubControls == b.activeSubControls &&
+             a.textAlignment == b.textAlignment && a.lineWidth == b.lineWidth &&
+             a.midLineWidth == b.midLineWidth;
+    }
+  };
+  mutable std::vector<Measured> measured_;
 };
 
 int TagOf(const QObject* sender) { return sender ? sender->property("Tag").toInt() : 0; }
