@@ -59,19 +59,7 @@ class Report {
 };
 
 void Draws(Report& report, uint64_t draws) {
-  struct Case {
-    const char* name;
-    uint32_t n;
-    View view;
-  };
-  for (const Case& k : {Case{"n=2048", 2048, View::kWhole}, Case{"n=28", 28, View::kWhole},
-                        Case{"n=144", 144, View::kWhole}, Case{"n=820", 820, View::kWhole},
-                        Case{"n=3", 3, View::kWhole}, Case{"n=5", 5, View::kWhole},
-                        Case{"n=1000", 1000, View::kWhole},
-                        Case{"n=2^31-1 top byte", 0x7FFFFFFF, View::kTop8},
-                        Case{"n=2^31-1 low byte", 0x7FFFFFFF, View::kLow8},
-                        Case{"n=2^31 top byte", 0x80000000, View::kTop8},
-                        Case{"n=2^31 low byte", 0x80000000, View::kLow8}}) {
+  for (const stats::BoundCase& k : stats::kBoundCases) {
     const stats::DrawCheck check = stats::RandomIndexCheck(k.n, k.view, draws);
     if (check.out_of_range > 0) report.Fault(std::string("RandomIndex ") + k.name + ": draws out of range");
     report.Check(std::string("RandomIndex ") + k.name, check.chi);

@@ -56,12 +56,7 @@ TEST(ChiSquareTail, MatchesClosedForms) {
 
 using stats::View;
 
-struct BoundCase {
-  const char* name;
-  uint32_t n;
-  View view;
-};
-void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+using stats::BoundCase;
 
 class RandomIndexStats : public testing::TestWithParam<BoundCase> {};
 
@@ -72,19 +67,8 @@ TEST_P(RandomIndexStats, IsUniform) {
   EXPECT_GT(check.chi.p, kFalseFailure) << check.chi;
 }
 
-// 2048 and 2K for K = 14, 72, 342, 408 are the generator's own bounds (820
-// stands for a pool just above the largest).
 INSTANTIATE_TEST_SUITE_P(
-    Bounds, RandomIndexStats,
-    testing::Values(BoundCase{"n2048", 2048, View::kWhole}, BoundCase{"n28", 28, View::kWhole},
-                    BoundCase{"n144", 144, View::kWhole}, BoundCase{"n684", 684, View::kWhole},
-                    BoundCase{"n816", 816, View::kWhole}, BoundCase{"n820", 820, View::kWhole},
-                    BoundCase{"n3", 3, View::kWhole}, BoundCase{"n5", 5, View::kWhole},
-                    BoundCase{"n1000", 1000, View::kWhole},
-                    BoundCase{"n2p31m1_top8", 0x7FFFFFFF, View::kTop8},
-                    BoundCase{"n2p31m1_low8", 0x7FFFFFFF, View::kLow8},
-                    BoundCase{"n2p31_top8", 0x80000000, View::kTop8},
-                    BoundCase{"n2p31_low8", 0x80000000, View::kLow8}),
+    Bounds, RandomIndexStats, testing::ValuesIn(stats::kBoundCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Pairs of successive draws from the generator's draw source are uniform over

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,27 @@ struct DrawCheck {
 
 /// draws calls of RandomIndex(n), seen through view, against their exact law.
 DrawCheck RandomIndexCheck(uint32_t n, View view, uint64_t draws);
+
+/// A bound RandomIndex is checked at, and how its draws are seen.
+struct BoundCase {
+  const char* name;
+  uint32_t n;
+  View view;
+};
+inline void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+
+/// 2048 and 2K for K = 14, 72, 342, 408 are the generator's own bounds (820
+/// stands for a pool just above the largest); small odd bounds; and the
+/// largest bounds, seen through their top and low bytes.
+inline constexpr BoundCase kBoundCases[] = {
+    {"n2048", 2048, View::kWhole},         {"n28", 28, View::kWhole},
+    {"n144", 144, View::kWhole},           {"n684", 684, View::kWhole},
+    {"n816", 816, View::kWhole},           {"n820", 820, View::kWhole},
+    {"n3", 3, View::kWhole},               {"n5", 5, View::kWhole},
+    {"n1000", 1000, View::kWhole},         {"n2p31m1_top8", 0x7FFFFFFF, View::kTop8},
+    {"n2p31m1_low8", 0x7FFFFFFF, View::kLow8}, {"n2p31_top8", 0x80000000, View::kTop8},
+    {"n2p31_low8", 0x80000000, View::kLow8},
+};
 
 /// pairs of successive draw(n), over the n * n pairs.
 ChiSquare SuccessivePairs(SystemDraw& draw, uint32_t n, uint64_t pairs);
