@@ -121,10 +121,11 @@ struct GroupBound {
 };
 
 /// The shape that reads the fewest bits per accepted draw below n,
-/// rejections counted, of all counts up to kMaxCount and widths up to 63;
-/// ties go to the larger count. A power of two takes exactly log2(n) bits a
-/// draw.
-constexpr GroupBound CheapestGroup(uint32_t n);
+/// rejections counted, of all counts up to max_count and widths up to
+/// max_bits (at most 63); ties go to the larger count, then the narrower
+/// width. A power of two takes exactly log2(n) bits a draw.
+constexpr GroupBound CheapestGroup(uint32_t n, int max_count = GroupBound::kMaxCount,
+                                   int max_bits = 63);
 
 /// An accepted x for a group of draws.
 template <class Bits>

@@ -15,31 +15,6 @@ constexpr uint64_t LowMask(int k) { return (uint64_t{1} << k) - 1; }
 
 }  // namespace random_internal
 
-// Expected bits per accepted draw at width w are w * 2^w / (2^w - (2^w mod n)).
-// Widths run from ceil(log2 n) to 32, 2^w mod n following by doubling, and
-// two widths are compared by cross-multiplying, so the choice is exact.
-constexpr IndexBound::IndexBound(uint32_t n_) : n(n_), bits(0), threshold(0), mask(0) {
-  const int first = static_cast<int>(std::bit_width(n_ - 1));
-  uint64_t r = (uint64_t{1} << first) % n_;
-  uint64_t accept = (uint64_t{1} << first) - r;  // accepted values at this width
-  bits = first;
-  threshold = static_cast<uint32_t>(r);
-  uint64_t best_accept = accept;
-  for (int w = first + 1; w <= 32; ++w) {
-    r <<= 1;
-    if (r >= n_) r -= n_;
-    accept = (uint64_t{1} << w) - r;
-    // w * 2^w / accept < bits * 2^bits / best_accept
-    using Wide = unsigned __int128;
-    if (Wide(w) * (Wide(1) << w) * best_accept < Wide(bits) * (Wide(1) << bits) * accept) {
-      bits = w;
-      threshold = static_cast<uint32_t>(r);
-      best_accept = accept;
-    }
-  }
-  mask = random_internal::LowMask(bits);
-}
-
 template <class Bits>
 inline uint32_t DrawIndex(Bits& bits, const IndexBound& bound) {
   for (;;) {
@@ -73,13 +48,13 @@ constexpr GroupBound::GroupBound(uint32_t n_, int count_, int bits_)
 // r = 2^w mod n^c. Widths of one count run from ceil(log2 n^c) up, r following
 // by doubling; two shapes are compared by cross-multiplying with the larger
 // power of two divided out, so the choice is exact and fits 128 bits.
-constexpr GroupBound CheapestGroup(uint32_t n) {
+constexpr GroupBound CheapestGroup(uint32_t n, int max_count, int max_bits) {
   const int digit = static_cast<int>(std::bit_width(n - 1));  // ceil(log2 n)
-  const int max_bits = 64 - digit < 63 ? 64 - digit : 63;
+  if (64 - digit < max_bits) max_bits = 64 - digit;  // x * n fits 64 bits
   int best_count = 1, best_bits = digit;
   uint64_t best_accept = (uint64_t{1} << digit) - (uint64_t{1} << digit) % n;
   uint64_t span = 1;
-  for (int count = 1; count <= GroupBound::kMaxCount; ++count) {
+  for (int count = 1; count <= max_count; ++count) {
     if (span > (uint64_t{1} << max_bits) / n) break;
     span *= n;
     const int first = static_cast<int>(std::bit_width(span - 1));
@@ -99,6 +74,14 @@ constexpr GroupBound CheapestGroup(uint32_t n) {
     }
   }
   return GroupBound(n, best_count, best_bits);
+}
+
+// A single draw is a group of one, of width at most 32 (Take's limit).
+constexpr IndexBound::IndexBound(uint32_t n_) : n(n_), bits(0), threshold(0), mask(0) {
+  const GroupBound one = CheapestGroup(n_, 1, 32);
+  bits = one.bits;
+  threshold = static_cast<uint32_t>(one.threshold);
+  mask = one.mask;
 }
 
 template <class Bits>
