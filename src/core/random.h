@@ -36,14 +36,24 @@ class SecureBits {
   /// Returns k fresh random bits (0 <= k <= 32) in the low bits of the result.
   inline uint32_t Take(int k);
 
+  /// Hands each(x) takes of k bits (0 <= k <= 63), the bits successive
+  /// Take(k) would give, until it returns false; each must not take from
+  /// this stream. The stream's state is held in locals meanwhile.
+  template <class Each>
+  inline void TakeEach(int k, Each&& each);
+
   /// Bytes read from the kernel since construction.
   uint64_t bytes_read() const { return bytes_read_; }
 
  private:
   friend class SecureBitsPeer;  // tests: the block itself
 
-  inline uint64_t NextWord();
   void Refill();
+  // One take of k bits from word, which holds `have` bits with zeros above
+  // them, and when they are too few from the block's word at next as well,
+  // which the caller has made sure is there.
+  static inline uint64_t TakeFrom(int k, uint64_t& word, int& have, char* block,
+                                  std::size_t& next);
 
   ReadFn read_;
   SecretBytes block_;         // kBlockBytes bytes
@@ -117,7 +127,6 @@ struct GroupBound {
   uint64_t threshold;  // 2^bits mod span
   uint64_t mask;       // the `bits` low bits
   int shift;           // log2(n) for a power of two, else -1
-  uint64_t power[kMaxCount] = {};  // n^j for j < count
 };
 
 /// The shape that reads the fewest bits per accepted draw below n,
@@ -127,20 +136,38 @@ struct GroupBound {
 constexpr GroupBound CheapestGroup(uint32_t n, int max_count = GroupBound::kMaxCount,
                                    int max_bits = 63);
 
+/// Whether x, taken for a group of draws, is accepted.
+inline bool Accepts(uint64_t x, const GroupBound& bound) {
+  // Only the low bits of x * span count, so the product may wrap.
+  return ((x * bound.span) & bound.mask) >= bound.threshold;
+}
+
 /// An accepted x for a group of draws.
 template <class Bits>
 inline uint64_t DrawGroup(Bits& bits, const GroupBound& bound);
 
-/// Draw j (0 <= j < bound.count) of the group drawn as x: digit j of q =
-/// x * n^count div 2^bits in base n, counted from the highest; for a power of
-/// two, where q is x, the j-th group of log2(n) bits from the lowest.
-inline uint32_t GroupDraw(uint64_t x, int j, const GroupBound& bound) {
-  if (bound.shift >= 0) return static_cast<uint32_t>((x >> (bound.shift * j)) & (bound.n - 1));
-  // x * n^j = (the j digits before) * 2^bits + rest, rest = x * n^j mod 2^bits;
-  // the digit is rest * n div 2^bits. Each draw is worked out from x alone,
-  // so the draws of a group do not wait for each other.
-  const uint64_t rest = (x * bound.power[j]) & bound.mask;
-  return static_cast<uint32_t>((rest * bound.n) >> bound.bits);
+/// GroupDraw for a power of two: the next log2(n) bits of rest.
+inline uint32_t GroupBitsDraw(uint64_t& rest, const GroupBound& bound) {
+  const auto draw = static_cast<uint32_t>(rest & (bound.n - 1));
+  rest >>= bound.shift;
+  return draw;
+}
+
+/// GroupDraw for any other n: rest is x * n^j mod 2^bits before draw j;
+/// times n, its part above the low `bits` bits is digit j and the low part
+/// the next rest.
+inline uint32_t GroupDigitDraw(uint64_t& rest, const GroupBound& bound) {
+  const uint64_t product = rest * bound.n;
+  rest = product & bound.mask;
+  return static_cast<uint32_t>(product >> bound.bits);
+}
+
+/// The next draw of a group: rest starts as the group's accepted x, and
+/// bound.count calls give its draws in order. They are the digits of
+/// q = x * n^count div 2^bits in base n, counted from the highest; for a
+/// power of two, where q is x, the groups of log2(n) bits from the lowest.
+inline uint32_t GroupDraw(uint64_t& rest, const GroupBound& bound) {
+  return bound.shift >= 0 ? GroupBitsDraw(rest, bound) : GroupDigitDraw(rest, bound);
 }
 
 /// Uniform integer in [0, n) for 1 <= n <= 2^31, exact, from any bit source
@@ -184,18 +211,19 @@ class SecureDraw {
     Run(SecureBits& bits, uint32_t n) : reader_(bits), bound_(CheapestGroup(n)) {}
     /// The next uniform draw below n.
     uint32_t operator()() {
-      if (next_ == bound_.count) {
-        x_ = DrawGroup(reader_, bound_);
-        next_ = 0;
+      if (left_ == 0) {
+        rest_ = DrawGroup(reader_, bound_);
+        left_ = bound_.count;
       }
-      return GroupDraw(x_, next_++, bound_);
+      --left_;
+      return GroupDraw(rest_, bound_);
     }
 
    private:
     SecureBits::Reader reader_;
     GroupBound bound_;
-    uint64_t x_ = 0;
-    int next_ = bound_.count;
+    uint64_t rest_ = 0;  // what the group's draws still to come are made from
+    int left_ = 0;       // draws left in the group
   };
 
   explicit SecureDraw(SecureBits& bits) : bits_(bits) {}
@@ -203,6 +231,8 @@ class SecureDraw {
   uint32_t operator()(uint32_t n) { return UniformIndex(bits_, n); }
   /// A run of draws below n (1 <= n <= 2^31).
   Run Below(uint32_t n) { return Run(bits_, n); }
+  /// The stream the draws come from.
+  SecureBits& bits() const { return bits_; }
 
  private:
   SecureBits& bits_;

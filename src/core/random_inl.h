@@ -37,10 +37,7 @@ constexpr GroupBound::GroupBound(uint32_t n_, int count_, int bits_)
       threshold(0),
       mask(random_internal::LowMask(bits_)),
       shift((n_ & (n_ - 1)) == 0 ? std::countr_zero(n_) : -1) {
-  for (int j = 0; j < count; ++j) {
-    power[j] = span;
-    span *= n;
-  }
+  for (int j = 0; j < count; ++j) span *= n;
   threshold = (uint64_t{1} << bits) % span;
 }
 
@@ -88,18 +85,8 @@ template <class Bits>
 inline uint64_t DrawGroup(Bits& bits, const GroupBound& bound) {
   for (;;) {
     const uint64_t x = bits.TakeWide(bound.bits);
-    // Only the low bits of x * span count, so the product may wrap.
-    if (((x * bound.span) & bound.mask) >= bound.threshold) [[likely]] return x;
+    if (Accepts(x, bound)) [[likely]] return x;
   }
-}
-
-inline uint64_t SecureBits::NextWord() {
-  if (next_ == kBlockBytes) [[unlikely]] Refill();
-  uint64_t word;
-  std::memcpy(&word, block_.data() + next_, sizeof word);
-  std::memset(block_.data() + next_, 0, sizeof word);
-  next_ += sizeof word;
-  return word;
 }
 
 inline uint32_t SecureBits::Take(int k) {
@@ -107,20 +94,49 @@ inline uint32_t SecureBits::Take(int k) {
   return reader.Take(k);
 }
 
-inline uint64_t SecureBits::Reader::TakeWide(int k) {
-  if (k <= have_) [[likely]] {
-    const uint64_t r = word_ & random_internal::LowMask(k);
-    word_ >>= k;
-    have_ -= k;
-    return r;
-  }
+inline uint64_t SecureBits::TakeFrom(int k, uint64_t& word, int& have, char* block,
+                                     std::size_t& next) {
   // The leftover bits first, then the low bits of the next word.
-  const int need = k - have_;
-  const uint64_t next = bits_.NextWord();
-  const uint64_t r = word_ | ((next & random_internal::LowMask(need)) << have_);
-  word_ = next >> need;
-  have_ = 64 - need;
-  return r;
+  uint64_t x = word;
+  if (k <= have) {
+    word >>= k;
+    have -= k;
+  } else {
+    uint64_t fresh;
+    std::memcpy(&fresh, block + next, sizeof fresh);
+    std::memset(block + next, 0, sizeof fresh);
+    next += sizeof fresh;
+    x |= fresh << have;
+    word = fresh >> (k - have);
+    have += 64 - k;
+  }
+  return x & random_internal::LowMask(k);
+}
+
+inline uint64_t SecureBits::Reader::TakeWide(int k) {
+  if (k > have_ && bits_.next_ == kBlockBytes) [[unlikely]] bits_.Refill();
+  return TakeFrom(k, word_, have_, bits_.block_.data(), bits_.next_);
+}
+
+template <class Each>
+inline void SecureBits::TakeEach(int k, Each&& each) {
+  for (;;) {
+    // The takes the block's words cover, with the state in locals; it is
+    // written back before the block is refilled and when the takes end.
+    char* const block = block_.data();
+    std::size_t next = next_;
+    uint64_t word = word_;
+    int have = word_bits_;
+    bool more = true;
+    while (more && (k <= have || next != kBlockBytes)) {
+      more = each(TakeFrom(k, word, have, block, next));
+    }
+    next_ = next;
+    word_ = word;
+    word_bits_ = have;
+    if (!more) return;
+    Refill();
+  }
 }
 
 }  // namespace quorvane

@@ -365,10 +365,10 @@ TEST(GroupDrawTest, EveryWidthValueOnceGivesEveryGroupEquallyOften) {
     WideEnumerator source;
     uint64_t groups = 0;
     while (source.next < (uint64_t{1} << shape.bits)) {
-      const uint64_t x = DrawGroup(source, bound);
+      uint64_t rest = DrawGroup(source, bound);
       uint64_t tuple = 0;
       for (int j = 0; j < shape.count; ++j) {
-        const uint32_t d = GroupDraw(x, j, bound);
+        const uint32_t d = GroupDraw(rest, bound);
         ASSERT_LT(d, shape.n);
         tuple = tuple * shape.n + d;
       }
@@ -442,10 +442,10 @@ TEST_F(ScriptedBitsTest, RunsOfDrawsAreTheDigitsOfGroups) {
     {
       SecureDraw::Run run = draw.Below(n);
       SecureBits::Reader reference(*b);
-      uint64_t x = 0;
+      uint64_t rest = 0;
       for (int i = 0; i < 30001; ++i) {
-        if (i % bound.count == 0) x = DrawGroup(reference, bound);
-        ASSERT_EQ(run(), GroupDraw(x, i % bound.count, bound)) << "n = " << n << ", draw " << i;
+        if (i % bound.count == 0) rest = DrawGroup(reference, bound);
+        ASSERT_EQ(run(), GroupDraw(rest, bound)) << "n = " << n << ", draw " << i;
       }
     }
     ASSERT_EQ(draw(n), UniformIndex(*b, n)) << "single draw after the run, n = " << n;

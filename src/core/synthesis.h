@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
+#include "core/random.h"
 #include "core/secret_bytes.h"
 
 namespace quorvane {
@@ -17,15 +19,23 @@ inline constexpr std::size_t kMinSpaceFreeBytes = 14;
 inline constexpr int kMinLetterCount = 1;
 inline constexpr int kMaxLetterCount = 128;
 
+/// ShufflePasses with a SecureDraw over bits: the same swaps from the same
+/// bits, compiled once, so that every program runs this one loop.
+void SecureShufflePasses(char* buf, uint32_t n, SecureBits& bits);
+
 /// Shuffles the first n bytes of buf in kShufflePasses passes: for each i in
 /// order, swaps positions i and r, r the next of draw.Below(n)'s draws below n.
 template <class Draw>
 inline void ShufflePasses(char* buf, uint32_t n, Draw& draw) {
-  auto below_n = draw.Below(n);
-  for (int pass = 0; pass < kShufflePasses; ++pass) {
-    for (uint32_t i = 0; i < n; ++i) {
-      const uint32_t r = below_n();
-      std::swap(buf[i], buf[r]);
+  if constexpr (std::is_base_of_v<SecureDraw, Draw>) {
+    SecureShufflePasses(buf, n, draw.bits());
+  } else {
+    auto below_n = draw.Below(n);
+    for (int pass = 0; pass < kShufflePasses; ++pass) {
+      for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t r = below_n();
+        std::swap(buf[i], buf[r]);
+      }
     }
   }
 }

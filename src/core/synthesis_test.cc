@@ -59,6 +59,48 @@ TEST(MakePassword, DrawCountsOfABatch) {
   EXPECT_EQ(draw.calls.size(), 2u);
 }
 
+// A draw source over a SecureDraw that is not one, so ShufflePasses takes
+// its generic loop over the draw's runs.
+struct RunsOnly {
+  SecureDraw draw;
+  SecureDraw::Run Below(uint32_t n) { return draw.Below(n); }
+};
+
+// The compiled shuffle of a SecureDraw and the generic loop over its runs
+// make the same swaps from the same bits and leave the stream at the same
+// bit: the main shuffle's 2048, smaller powers of two and edge shuffles' 2K,
+// groups dropped part-used at the end or not, one after another.
+TEST(ShufflePasses, SecureDrawShufflesAsItsRunsDraw) {
+  // A stream of splitmix64 bytes read from its own offset.
+  const auto script = [](uint64_t& offset) {
+    return [&offset](void* buf, std::size_t len, unsigned) {
+      auto* out = static_cast<unsigned char*>(buf);
+      for (std::size_t j = 0; j < len; ++j, ++offset) {
+        uint64_t z = (offset + 1) * 0x9E3779B97F4A7C15u;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        out[j] = static_cast<unsigned char>(z >> 56);
+      }
+      return static_cast<ssize_t>(len);
+    };
+  };
+  uint64_t offset_a = 0, offset_b = 0;
+  SecureBits bits_a(script(offset_a)), bits_b(script(offset_b));
+  SecureDraw compiled(bits_a);
+  RunsOnly generic{SecureDraw(bits_b)};
+  for (uint32_t n : {2048u, 1024u, 64u, 2u, 758u, 816u, 144u, 2048u, 3u, 28u, 1u, 2047u, 2048u}) {
+    SCOPED_TRACE(testing::Message() << "n = " << n);
+    std::string a(n + 1, '\0');
+    for (uint32_t i = 0; i <= n; ++i) a[i] = static_cast<char>(i ^ i >> 8);
+    std::string b = a;
+    ShufflePasses(a.data(), n, compiled);
+    ShufflePasses(b.data(), n, generic);
+    ASSERT_EQ(a, b);
+    ASSERT_EQ(bits_a.Take(5), bits_b.Take(5));
+    ASSERT_EQ(bits_a.bytes_read(), bits_b.bytes_read());
+  }
+}
+
 TEST(MakePassword, LetterCountIsReadAfterTheMainShuffleAndBeforeTheEdges) {
   ScriptedDraw draw;
   uint64_t draws_when_read = 0;
