@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "cli/draw.h"
 #include "core/error.h"
 #include "core/messages.h"
+#include "core/random.h"
 #include "core/secret_bytes.h"
 #include "core/synthesis.h"
 
@@ -17,8 +17,7 @@ namespace quorvane::cli {
 namespace {
 
 // One thread's passwords for [begin, end), as lines, into chunk.
-template <class Draw>
-void MakeChunk(const std::string& pool, int letters, int64_t begin, int64_t end, Draw& draw,
+void MakeChunk(const std::string& pool, int letters, int64_t begin, int64_t end, SecureDraw& draw,
                SecretBytes& chunk) {
   SecretBytes password;
   for (int64_t i = begin; i < end; ++i) {
@@ -58,7 +57,7 @@ std::exception_ptr Generate(const std::string& pool, int letters, int64_t count,
   };
   std::barrier sync(threads, decide);
 
-  auto run = [&](std::size_t t, auto& draw) {
+  auto run = [&](std::size_t t, SecureDraw& draw) {
     for (int64_t round = 0;; ++round) {
       const int64_t begin = round * per_round;
       if (t == 0 && round > 0) {
@@ -90,7 +89,9 @@ std::exception_ptr Generate(const std::string& pool, int letters, int64_t count,
   std::vector<std::jthread> workers;
   for (std::size_t t = 1; t < n; ++t) {
     workers.emplace_back([&run, t] {
-      OwnStreamDraw draw;
+      // A stream of the thread's own: the process stream is not shared.
+      SecureBits bits;
+      SecureDraw draw(bits);
       run(t, draw);
     });
   }
