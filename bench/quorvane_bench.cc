@@ -162,8 +162,14 @@ void FloorPasses(char* buf, uint32_t n, WyrandDraw& draw) {
 
 volatile char sink;  // keeps the made bytes alive
 
+// The timed functions start on a 64-byte line, as the library's shuffle
+// does, so that the floor's loops (inlined here) sit the same way on the
+// cache lines in every build and the ratio does not move with where the
+// linker puts them.
+#define QUORVANE_PINNED [[gnu::noinline, gnu::aligned(64)]]
+
 // One batch through the window's path; returns seconds, adds the kernel bytes.
-double TimeBatch(const Case& c, uint64_t* bytes = nullptr) {
+QUORVANE_PINNED double TimeBatch(const Case& c, uint64_t* bytes = nullptr) {
   quorvane::SecureBits& bits = quorvane::SystemBits();
   const uint64_t before = bits.bytes_read();
   const auto start = Clock::now();
@@ -179,7 +185,7 @@ double TimeBatch(const Case& c, uint64_t* bytes = nullptr) {
 }
 
 // The floor: getrandom of the batch's entropy, then the same swap loops.
-double TimeFloor(const Case& c, double* read_part = nullptr) {
+QUORVANE_PINNED double TimeFloor(const Case& c, double* read_part = nullptr) {
   static std::vector<unsigned char> block(64 * 1024);
   const auto start = Clock::now();
   for (uint64_t left = c.entropy_bytes; left > 0;) {
