@@ -18,6 +18,7 @@ namespace {
 template <bool kPowerOfTwo, int kCount, bool kWholeGroups = false>
 [[gnu::always_inline]] inline void GroupPasses(char* buf, uint32_t n, SecureBits& bits,
                                                const GroupBound& bound) {
+  static_assert(kCount > 0 || !kWholeGroups);
   uint32_t i = 0;
   int passes = kShufflePasses;
   // Swaps position i + j (i alone unless kWholeGroups) with the group's
@@ -72,7 +73,7 @@ void DigitPasses(char* buf, uint32_t n, SecureBits& bits, const GroupBound& boun
 }  // namespace
 
 void SecureShufflePasses(char* buf, uint32_t n, SecureBits& bits) {
-  // Below 2 every draw is 0 and reads no bits.
+  // Below 2 nothing moves, and a run's draws (all 0) read no bits.
   if (n < 2) return;
   static constexpr GroupBound kMain = CheapestGroup(kShufflePositions);
   static_assert(kMain.shift >= 0 && kShufflePositions % kMain.count == 0);
