@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -114,6 +115,10 @@ TForm1::TForm1(const std::vector<std::string>& args, QWidget* parent)
   // style sheet: that would send every control's painting through the
   // style-sheet style, at start-up and at every repaint.
   QApplication::setFont(Face(QStringLiteral("ＭＳ ゴシック"), 16));
+  // The window took the font the application had when it was made, and
+  // before the event loop runs Qt tells no widget of the change.
+  QEvent font_change(QEvent::ApplicationFontChange);
+  QCoreApplication::sendEvent(this, &font_change);
   ui->setupUi(this);
   ui->Ed_Num->setFont(Face(QStringLiteral("System"), 19));
   auto* caption_style = new CaptionStyle;
