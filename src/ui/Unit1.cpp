@@ -27,6 +27,7 @@
 #include "core/synthesis.h"
 #include "ui/platform/application.h"
 #include "ui/platform/clipboard.h"
+#include "ui/platform/desktop.h"
 #include "ui/platform/cp932_text.h"
 #include "ui/platform/error_report.h"
 #include "ui/platform/message_box.h"
@@ -114,13 +115,13 @@ TForm1::TForm1(const std::vector<std::string>& args, QWidget* parent)
   // tool-tip of the program; the letter count has its own. Plain fonts, not a
   // style sheet: that would send every control's painting through the
   // style-sheet style, at start-up and at every repaint.
-  QApplication::setFont(Face(QStringLiteral("ＭＳ ゴシック"), 16));
+  QApplication::setFont(Face(quorvane::ui::InstalledFace(QStringLiteral("ＭＳ ゴシック")), 16));
   // The window took the font the application had when it was made, and
   // before the event loop runs Qt tells no widget of the change.
   QEvent font_change(QEvent::ApplicationFontChange);
   QCoreApplication::sendEvent(this, &font_change);
   ui->setupUi(this);
-  ui->Ed_Num->setFont(Face(QStringLiteral("System"), 19));
+  ui->Ed_Num->setFont(Face(quorvane::ui::InstalledFace(QStringLiteral("System")), 19));
   auto* caption_style = new CaptionStyle;
   caption_style->setParent(this);
   for (QGroupBox* box : {ui->GroupBox1, static_cast<QGroupBox*>(ui->PW_Group)}) {

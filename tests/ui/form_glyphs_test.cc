@@ -121,14 +121,19 @@ TEST_F(FormGlyphsTest, BackslashPoolShowsBackslashes) {
   EXPECT_GT(ink.slant, 0.15);
 }
 
-// Where the chosen face is missing, the stand-in is still fixed pitch: l, 1
-// and I as wide as M, never a proportional face.
-TEST_F(FormGlyphsTest, MissingFaceFallsBackToFixedPitch) {
-  quorvane::ui::SubstituteFixedPitchFace({"Quorvane Test Family"}, "No Such Face Installed");
-  QFont font("Quorvane Test Family");
+// The window asks for installed families only; where a face is missing its
+// stand-in draws, and where that is missing too, the system's fixed-pitch
+// family: l, 1 and I as wide as M, never a proportional face.
+TEST_F(FormGlyphsTest, MissingFacesGiveWayToInstalledFixedPitchOnes) {
+  using quorvane::ui::InstalledFace;
+  const QString stand_in = QString::fromLatin1(quorvane::ui::kFixedPitchFace);
+  EXPECT_EQ(InstalledFace(stand_in, "No Such Face Installed"), stand_in);
+  EXPECT_EQ(InstalledFace("No Such Face Installed"), stand_in);
+  const QString last = InstalledFace("No Such Face Installed", "Nor This One");
+  EXPECT_EQ(last, quorvane::ui::SystemFixedPitchFamily());
+  QFont font(last);
   font.setPixelSize(16);
-  EXPECT_EQ(QFontInfo(font).family().toStdString(),
-            quorvane::ui::SystemFixedPitchFamily().toStdString());
+  EXPECT_EQ(QFontInfo(font).family(), last);
   const QFontMetrics metrics(font);
   for (char c : {'l', '1', 'I', 'i'}) {
     EXPECT_EQ(metrics.horizontalAdvance(c), metrics.horizontalAdvance('M')) << c;

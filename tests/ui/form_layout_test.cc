@@ -1,5 +1,6 @@
 // The main window as drawn: places, captions, fonts, menus and tool-tips.
 #include <QAction>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -148,8 +149,12 @@ TEST_F(FormLayoutTest, FontsAreFixedPitchJapaneseAtTheirPixelHeights) {
     EXPECT_EQ(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('M'));
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("漢")), 2 * metrics.horizontalAdvance('M'));
   }
-  EXPECT_EQ(c().Label1->font().family(), QStringLiteral("ＭＳ ゴシック"));
-  EXPECT_EQ(c().Ed_Num->font().family(), "System");
+  // Asked for by an installed family's name: a missing one would have Qt
+  // search every fallback face for each script before it found the stand-in.
+  for (QWidget* w : std::initializer_list<QWidget*>{c().Label1, c().Ed_Num}) {
+    EXPECT_TRUE(QFontDatabase::families().contains(w->font().family()))
+        << w->font().family().toStdString();
+  }
   EXPECT_EQ(QFontInfo(c().Ed_Num->font()).family(), quorvane::ui::kFixedPitchFace);
   EXPECT_EQ(QFontInfo(c().Ed_Num->font()).pixelSize(), 19);
 }

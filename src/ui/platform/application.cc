@@ -95,9 +95,6 @@ void InitApplication() {
   QApplication::setApplicationName(QStringLiteral(QUORVANE_APP_ID));
   QApplication::setApplicationDisplayName(kAppTitle);
   QGuiApplication::setDesktopFileName(QStringLiteral(QUORVANE_APP_ID));
-  // The window's fixed-pitch Japanese faces, where the system lacks them.
-  SubstituteFixedPitchFace({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("System")},
-                           QString::fromLatin1(kFixedPitchFace));
   // Qt's own texts (the editing menu, the boxes' buttons) in the window's
   // language whatever the locale; installed before any widget exists.
   InstallQtTranslation(QLibraryInfo::path(QLibraryInfo::TranslationsPath));

@@ -9,6 +9,8 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace quorvane::ui {
 
 QString SystemFixedPitchFamily() {
@@ -17,15 +19,22 @@ QString SystemFixedPitchFamily() {
   return QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
 }
 
-void SubstituteFixedPitchFace(const QStringList& families, const QString& face) {
-  // The system's family is needed only where face is missing, and finding it
-  // loads a font; asking whether face is there costs a font match, so once.
-  QStringList faces{face};
-  if (!QFontDatabase::hasFamily(face)) faces << SystemFixedPitchFamily();
-  for (const QString& family : families) {
-    QFont::removeSubstitutions(family);
-    QFont::insertSubstitutions(family, faces);
-  }
+QString InstalledFace(const QString& face, const QString& stand_in) {
+  // Only names the database holds: a font asked for by a name the system
+  // lacks has Qt search every fallback face, for each script the text uses,
+  // before it settles on a stand-in.
+  const QStringList installed = QFontDatabase::families();
+  const auto has = [&installed](const QString& family) {
+    return std::any_of(installed.begin(), installed.end(), [&family](const QString& name) {
+      // A family found at several foundries is listed as "family [foundry]".
+      const qsizetype bracket = name.indexOf(QLatin1String(" ["));
+      return QStringView(name).left(bracket < 0 ? name.size() : bracket)
+                 .compare(family, Qt::CaseInsensitive) == 0;
+    });
+  };
+  if (has(face)) return face;
+  if (has(stand_in)) return stand_in;
+  return SystemFixedPitchFamily();
 }
 
 bool InstallQtTranslation(const QString& dir) {

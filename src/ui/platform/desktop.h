@@ -14,10 +14,10 @@ inline constexpr char kFixedPitchFace[] = "VL Gothic";
 
 /// The system's fixed-pitch family, as the font database resolves it.
 QString SystemFixedPitchFamily();
-/// Makes each of families stand for face, or where face is missing for the
-/// system's fixed-pitch family, so a missing face never falls back to a
-/// proportional one.
-void SubstituteFixedPitchFace(const QStringList& families, const QString& face);
+/// The installed family that draws face: face itself where the system has
+/// it, else stand_in, else the system's fixed-pitch family, so a missing face
+/// never falls back to a proportional one.
+QString InstalledFace(const QString& face, const QString& stand_in = QLatin1String(kFixedPitchFace));
 /// Installs Qt's own Japanese texts from dir; returns false, leaving Qt's
 /// English texts and saying nothing, when they are not there.
 bool InstallQtTranslation(const QString& dir);
