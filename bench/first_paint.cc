@@ -1,6 +1,7 @@
 // Preloaded into a Qt program under X: at the first image the program sends
-// to the X server it writes "<CLOCK_MONOTONIC seconds> <VmRSS kB>\n" to the
-// file descriptor named by QUORVANE_FIRST_PAINT_FD, once.
+// to the X server it writes "<CLOCK_MONOTONIC seconds> <VmRSS kB> <CPU
+// seconds>\n" to the file descriptor named by QUORVANE_FIRST_PAINT_FD, once;
+// the CPU time is the process's own, user and kernel, all threads.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -28,13 +29,15 @@ long ResidentKb() {
 
 void Report() {
   if (reported.exchange(true)) return;
-  timespec t;
+  timespec t, cpu;
   clock_gettime(CLOCK_MONOTONIC, &t);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
   const char* fd_text = std::getenv("QUORVANE_FIRST_PAINT_FD");
   if (!fd_text) return;
-  char out[64];
-  const int n = std::snprintf(out, sizeof out, "%lld.%09ld %ld\n", static_cast<long long>(t.tv_sec),
-                              t.tv_nsec, ResidentKb());
+  char out[96];
+  const int n = std::snprintf(out, sizeof out, "%lld.%09ld %ld %lld.%09ld\n",
+                              static_cast<long long>(t.tv_sec), t.tv_nsec, ResidentKb(),
+                              static_cast<long long>(cpu.tv_sec), cpu.tv_nsec);
   if (write(std::atoi(fd_text), out, static_cast<std::size_t>(n)) < 0) std::perror("first_paint");
 }
 

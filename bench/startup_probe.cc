@@ -1,6 +1,7 @@
 // Starts a program with first_paint preloaded and prints the milliseconds
-// from just before its exec to its first image on the X server, and its
-// resident memory then: "<ms> <kB>". The program is ended afterwards.
+// from just before its exec to its first image on the X server, its resident
+// memory then and the CPU time it had used by then: "<ms> <kB> <CPU ms>". The
+// program is ended afterwards.
 //   quorvane_startup_probe <first_paint.so> <program> [args...]
 #include <signal.h>
 #include <sys/wait.h>
@@ -40,13 +41,13 @@ int main(int argc, char** argv) {
   kill(child, SIGTERM);
   int status = 0;
   waitpid(child, &status, 0);
-  double painted = 0;
+  double painted = 0, cpu = 0;
   long kb = 0;
-  if (got == 0 || std::sscanf(line, "%lf %ld", &painted, &kb) != 2) {
+  if (got == 0 || std::sscanf(line, "%lf %ld %lf", &painted, &kb, &cpu) != 3) {
     std::fprintf(stderr, "%s never painted\n", argv[2]);
     return 1;
   }
   const double ms = (painted - (static_cast<double>(start.tv_sec) + start.tv_nsec * 1e-9)) * 1e3;
-  std::printf("%.3f %ld\n", ms, kb);
+  std::printf("%.3f %ld %.3f\n", ms, kb, cpu * 1e3);
   return 0;
 }
