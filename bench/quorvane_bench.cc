@@ -155,9 +155,13 @@ struct WyrandDraw {
 };
 
 void FloorPasses(char* buf, uint32_t n, WyrandDraw& draw) {
+  // The generator's state in a local, so it stays in a register: the byte
+  // stores of the swaps could otherwise alias it.
+  WyrandDraw local = draw;
   for (int pass = 0; pass < quorvane::kShufflePasses; ++pass) {
-    for (uint32_t i = 0; i < n; ++i) std::swap(buf[i], buf[draw(n)]);
+    for (uint32_t i = 0; i < n; ++i) std::swap(buf[i], buf[local(n)]);
   }
+  draw = local;
 }
 
 volatile char sink;  // keeps the made bytes alive
