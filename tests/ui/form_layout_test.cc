@@ -6,10 +6,14 @@
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QToolTip>
 
 #include "form_fixture.h"
@@ -184,6 +188,30 @@ TEST_F(FormLayoutTest, CaptionsFitTheirControls) {
     EXPECT_LE(QFontMetrics(group->font()).horizontalAdvance(shown(group->title())),
               group->width())
         << group->objectName().toStdString();
+  }
+}
+
+// The group boxes' frames: the window's style draws them pixel for pixel as
+// the plain style it stands on does, for a box with a caption and one without.
+TEST_F(FormLayoutTest, GroupBoxFramesAreThePlainStyles) {
+  QGroupBox untitled(form_.get());
+  untitled.setGeometry(0, 0, 120, 90);
+  for (QGroupBox* box : {c().GroupBox1, static_cast<QGroupBox*>(c().PW_Group), &untitled}) {
+    if (box == &untitled) box->setStyle(c().GroupBox1->style());
+    const auto* style = qobject_cast<const QProxyStyle*>(box->style());
+    ASSERT_NE(style, nullptr);
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    const auto draw = [&](const QStyle* by) {
+      QImage image(box->size(), QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      QPainter painter(&image);
+      by->drawPrimitive(QStyle::PE_FrameGroupBox, &option, &painter, box);
+      return image;
+    };
+    const QImage mine = draw(style);
+    EXPECT_EQ(mine, draw(style->baseStyle())) << box->objectName().toStdString();
+    EXPECT_NE(mine.pixel(box->width() / 2, box->height() - 1), 0u) << "no frame drawn";
   }
 }
 
