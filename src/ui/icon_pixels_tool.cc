@@ -1,7 +1,9 @@
 // Build step: decodes the icon's images and writes each one's pixels as a
-// QImage in Format_ARGB32 holds them (one native-endian 0xAARRGGBB word a
-// pixel, rows without padding), in <out dir>/<side>, so the program can hand
-// Qt its icon at start-up without decoding an image.
+// QImage in Format_ARGB32_Premultiplied holds them (one native-endian
+// 0xAARRGGBB word a pixel, colour premultiplied by alpha, rows without
+// padding), in <out dir>/<side>, so the program can hand Qt its icon at
+// start-up without decoding or converting an image: premultiplied is the form
+// a pixmap keeps.
 //   quorvane_icon_pixels <out dir> <square image>...
 #include <QFile>
 #include <QImage>
@@ -16,7 +18,7 @@ int main(int argc, char** argv) {
   }
   const QString out_dir = QString::fromLocal8Bit(argv[1]);
   for (int i = 2; i < argc; ++i) {
-    const QImage image = QImage(QString::fromLocal8Bit(argv[i])).convertToFormat(QImage::Format_ARGB32);
+    const QImage image = QImage(QString::fromLocal8Bit(argv[i])).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (image.isNull() || image.width() != image.height()) {
       std::fprintf(stderr, "%s: not a square image\n", argv[i]);
       return 1;

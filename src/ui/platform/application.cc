@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -102,19 +101,20 @@ void InitApplication() {
 }
 
 QIcon AppIcon() {
-  // Every size as pixels the build decoded from its image (one file a size,
-  // named by its side): the window shows its icon from the start, and
-  // decoding eight images no longer stands between start-up and first paint.
+  // Every size as the premultiplied pixels the build decoded from its image
+  // (one uncompressed file a size, named by its side): the window shows its
+  // icon from the start, and no image is decoded or converted before the
+  // first paint; each pixmap is made by one copy straight from the resource.
   QIcon icon;
   QDirIterator pixels(QStringLiteral(":/icons/pixels"), QDir::Files);
   while (pixels.hasNext()) {
     const QResource resource(pixels.next());
     const int side = pixels.fileName().toInt();
     const QByteArray bytes = resource.uncompressedData();
-    QImage image(side, side, QImage::Format_ARGB32);
-    if (side <= 0 || image.sizeInBytes() != bytes.size()) continue;
-    std::memcpy(image.bits(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    icon.addPixmap(QPixmap::fromImage(std::move(image)));
+    if (side <= 0 || bytes.size() != qsizetype{side} * side * 4) continue;
+    const QImage image(reinterpret_cast<const uchar*>(bytes.constData()), side, side, side * 4,
+                       QImage::Format_ARGB32_Premultiplied);
+    icon.addPixmap(QPixmap::fromImage(image));
   }
   return icon;
 }
