@@ -121,8 +121,8 @@ class CaptionStyle : public QProxyStyle {
   };
   const QPixmap& FrameImage() const {
     if (!frame_read_) {
-      QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"),
-                          "png");
+      QImageReader reader(
+          QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"), "png");
       reader.setAutoDetectImageFormat(false);  // no asking round the plugins
       frame_ = QPixmap::fromImage(reader.read());
       frame_read_ = true;

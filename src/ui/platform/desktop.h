@@ -17,7 +17,8 @@ QString SystemFixedPitchFamily();
 /// The installed family that draws face: face itself where the system has
 /// it, else stand_in, else the system's fixed-pitch family, so a missing face
 /// never falls back to a proportional one.
-QString InstalledFace(const QString& face, const QString& stand_in = QLatin1String(kFixedPitchFace));
+QString InstalledFace(const QString& face,
+                      const QString& stand_in = QLatin1String(kFixedPitchFace));
 /// Installs Qt's own Japanese texts from dir; returns false, leaving Qt's
 /// English texts and saying nothing, when they are not there.
 bool InstallQtTranslation(const QString& dir);
