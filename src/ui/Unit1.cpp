@@ -30,8 +30,8 @@
 #include "core/synthesis.h"
 #include "ui/platform/application.h"
 #include "ui/platform/clipboard.h"
-#include "ui/platform/desktop.h"
 #include "ui/platform/cp932_text.h"
+#include "ui/platform/desktop.h"
 #include "ui/platform/error_report.h"
 #include "ui/platform/message_box.h"
 #include "ui/platform/message_loop.h"
@@ -86,14 +86,17 @@ class CaptionStyle : public QProxyStyle {
   QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
                        SubControl part, const QWidget* widget) const override {
     const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
-    if (control != CC_GroupBox || !box) return QProxyStyle::subControlRect(control, option, part, widget);
+    if (control != CC_GroupBox || !box) {
+      return QProxyStyle::subControlRect(control, option, part, widget);
+    }
     Measured key{widget, part, *box, widget ? widget->font() : QFont(), baseStyle(), {}};
     for (const Measured& m : measured_) {
       if (m.Same(key)) return m.rect;
     }
     key.rect = QProxyStyle::subControlRect(control, option, part, widget);
     if (part == SC_GroupBoxLabel) key.rect.translate(4, 1);
-    std::erase_if(measured_, [&](const Measured& m) { return m.widget == widget && m.part == part; });
+    std::erase_if(measured_,
+                  [&](const Measured& m) { return m.widget == widget && m.part == part; });
     if (measured_.size() >= 16) measured_.clear();  // boxes that have gone
     measured_.push_back(key);
     return key.rect;
@@ -336,8 +339,8 @@ void TForm1::AdjustLetterCount(int step) {
   const int value = quorvane::StrToInt(ToCp932(ui->Ed_Num->text()));
   // Summed in 64 bits: the field may hold any 32-bit value (the program's own
   // text is not bound by the typing limit).
-  const auto sum = static_cast<int>(std::clamp<int64_t>(int64_t{value} + step, quorvane::kMinLetterCount,
-                                                        quorvane::kMaxLetterCount));
+  const auto sum = static_cast<int>(std::clamp<int64_t>(
+      int64_t{value} + step, quorvane::kMinLetterCount, quorvane::kMaxLetterCount));
   ui->Ed_Num->setText(FromCp932(quorvane::IntToStr(sum)));
   ui->Ed_Num->setFocus(Qt::OtherFocusReason);
   ui->Ed_Num->selectAll();
