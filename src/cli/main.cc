@@ -16,6 +16,7 @@
 #include "core/entropy.h"
 #include "core/error.h"
 #include "core/final_pool.h"
+#include "core/version.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ int Run(int argc, char** argv) {
   LineWriter out(STDOUT_FILENO);
   if (o.help || o.version) {
     const std::string text =
-        o.help ? quorvane::cli::HelpText() : std::string(kName) + " " + QUORVANE_VERSION + "\n";
+        o.help ? quorvane::cli::HelpText() : std::string(kName) + " " + quorvane::kVersion + "\n";
     if (out.Write(text)) return kOk;
     Say(std::string(kName) + ": 標準出力に書き込めません: " + std::strerror(out.error()) + "\n");
     return kFailure;
