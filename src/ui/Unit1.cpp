@@ -17,17 +17,21 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "core/batch.h"
 #include "core/command_line.h"
 #include "core/cp932.h"
+#include "core/defaults.h"
 #include "core/error.h"
 #include "core/int_text.h"
 #include "core/messages.h"
 #include "core/random.h"
 #include "core/synthesis.h"
+#include "core/version.h"
 #include "ui/platform/application.h"
 #include "ui/platform/clipboard.h"
 #include "ui/platform/cp932_text.h"
@@ -140,18 +144,11 @@ class CaptionStyle : public QProxyStyle {
 
 int TagOf(const QObject* sender) { return sender ? sender->property("Tag").toInt() : 0; }
 
-// Generate commands run inside a running one when its message pump meets
-// them. At most this many run inside one command started from the message
-// loop; further requests met there are dropped, so no stream of presses can
-// exhaust the stack or keep the outer command (and a quit after it) waiting.
-constexpr int kNestedGenerateLimit = 8;
-int generate_depth = 0;   // generate commands under way
-int nested_generates = 0;  // run inside the outermost one so far
-
 }  // namespace
 
-TForm1::TForm1(const std::vector<std::string>& args, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+TForm1::TForm1(const std::vector<std::string>& args, quorvane::SecureBits& random,
+               quorvane::ui::Clipboard& clipboard, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), random_(random), clipboard_(clipboard) {
   // The window's face, 16 pixels high, for every control, menu, box and
   // tool-tip of the program; the letter count has its own. Plain fonts, not a
   // style sheet: that would send every control's painting through the
@@ -237,7 +234,7 @@ QMenu* TForm1::Menu(const QString& name) const { return findChild<QMenu*>(name);
 QAction* TForm1::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
 
 void TForm1::FormCreate(const std::vector<std::string>& args) {
-  VersionText = "\tVersion 0.35";
+  VersionText = std::string("\tVersion ") + quorvane::kVersion;
   BuildText = "\tBuiled in June 26th, 2006.";
   CopyrightText = "Copyright (C) 2026 The Quorvane developers\nReleased under the MIT License.";
   HomePageText = "https://quorvane.example/";
@@ -248,12 +245,14 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   ui->CheckBox4->setToolTip(FromCp932(Signs1));
   ui->CheckBox5->setToolTip(FromCp932(Signs2));
   ui->CheckBox6->setToolTip(FromCp932(Signs3));
-  PasswordCount = 8;
+  PasswordCount = quorvane::kBatchSize;
   ui->PW_Group->SetItems({});
   ui->PW_Group->SetItems(std::vector<std::string>(static_cast<std::size_t>(PasswordCount)));
   ui->PW_Group->SetItemIndex(0);
+  ui->UpDown1->SetPosition(quorvane::kDefaultLetterCount);
+  ui->UpDown2->SetPosition(quorvane::kDefaultFrequency);
 
-  quorvane::ClassChecks checks = Checks();
+  quorvane::ClassChecks checks = quorvane::kDefaultClasses;
   const std::string shown = ToCp932(ui->Ed_Exclusion->text());
   std::string exclusion = shown;
   quorvane::ApplyCommandLine(args, checks, exclusion);
@@ -305,10 +304,7 @@ void TForm1::NotCheckAllClick(QObject*) {
   SetSymbolChecks(false);
 }
 
-void TForm1::PM_InitialClick(QObject*) {
-  SetAlnumChecks(true);
-  SetSymbolChecks(false);
-}
+void TForm1::PM_InitialClick(QObject*) { SetChecks(quorvane::kDefaultClasses); }
 
 void TForm1::Bt_CopyClick(QObject*) {
   const int p = ui->PW_Group->ItemIndex();
@@ -321,7 +317,7 @@ void TForm1::Bt_CopyClick(QObject*) {
     ShowWarning(quorvane::messages::NothingToCopy());
     return;
   }
-  if (!quorvane::ui::TheClipboard().SetSecretText(FromCp932(s))) {
+  if (!clipboard_.SetSecretText(FromCp932(s))) {
     throw quorvane::AppError(quorvane::messages::ClipboardUnavailable());
   }
 }
@@ -346,18 +342,30 @@ void TForm1::AdjustLetterCount(int step) {
   ui->Ed_Num->selectAll();
 }
 
-void TForm1::Freq_Mark_DoubleClick(QObject*) { ui->UpDown2->SetPosition(2); }
+void TForm1::Freq_Mark_DoubleClick(QObject*) {
+  ui->UpDown2->SetPosition(quorvane::kDefaultFrequency);
+}
 
 // ---- Generation -----------------------------------------------------------
 
-void TForm1::BuildBasePool() { ::BasePool = quorvane::BuildBasePool(Checks()); }
+// The window's side of a batch: its fields, its message pump and its
+// warning box.
+class TForm1::GenerateHost : public quorvane::BatchHost {
+ public:
+  explicit GenerateHost(TForm1& form) : form_(form) {}
 
-std::string TForm1::FilterInputChars(const std::string& text) {
-  if (text.empty()) return std::string();
-  std::string kept = quorvane::FilterInputChars(text);
-  ProcessMessages();
-  return kept;
-}
+  quorvane::ClassChecks Classes() override { return form_.Checks(); }
+  void BasePoolBuilt(const std::string& base) override { ::BasePool = base; }
+  std::string Addition() override { return ToCp932(form_.ui->Ed_Addition->text()); }
+  std::string Exclusion() override { return ToCp932(form_.ui->Ed_Exclusion->text()); }
+  int Frequency() override { return form_.GetFrequency(); }
+  int LetterCount() override { return form_.GetLetterCount(); }
+  void Pump() override { ProcessMessages(); }
+  void Warn(const std::string& text) override { form_.ShowWarning(text); }
+
+ private:
+  TForm1& form_;
+};
 
 namespace {
 
@@ -372,80 +380,47 @@ void ShowSelected(QLineEdit* field, int value) {
   }
 }
 
+// Generate commands run inside a running one when its message pump meets
+// them. At most this many run inside one command started from the message
+// loop; further requests met there are dropped, so no stream of presses can
+// exhaust the stack or keep the outer command (and a quit after it) waiting.
+constexpr int kNestedGenerateLimit = 8;
+
 }  // namespace
 
 int TForm1::GetFrequency() {
   const int value = std::clamp(quorvane::StrToInt(ToCp932(ui->Ed_Freq->text())),
                                quorvane::kMinFrequency, ui->UpDown2->Maximum());
   ShowSelected(ui->Ed_Freq, value);
-  ProcessMessages();
   return value;
-}
-
-bool TForm1::MakeFinalPool(std::string& pool) {
-  if (!quorvane::AnyClassChecked(Checks())) {
-    ShowWarning(quorvane::messages::NoClassChecked());
-    return false;
-  }
-  BuildBasePool();
-  const std::string addition = FilterInputChars(ToCp932(ui->Ed_Addition->text()));
-  const std::string exclusion = FilterInputChars(ToCp932(ui->Ed_Exclusion->text()));
-  const int frequency = GetFrequency();
-  pool = quorvane::AssemblePool(::BasePool, addition, frequency, exclusion);
-  ProcessMessages();
-  if (pool.size() < quorvane::kMinPoolBytes) {
-    ShowWarning(quorvane::messages::PoolTooSmall());
-    return false;
-  }
-  return true;
 }
 
 int TForm1::GetLetterCount() {
   const int value = std::clamp(quorvane::StrToInt(ToCp932(ui->Ed_Num->text())),
                                quorvane::kMinLetterCount, quorvane::kMaxLetterCount);
   ShowSelected(ui->Ed_Num, value);
-  ProcessMessages();
   return value;
 }
 
-quorvane::SecretBytes TForm1::FixEdgeSpaces(const quorvane::SecretBytes& candidate,
-                                            const std::string& pool) {
-  quorvane::SystemDraw draw;
-  return quorvane::FixEdgeSpaces(candidate, pool, draw);
-}
-
-void TForm1::MakePassword(const std::string& pool, quorvane::SecretBytes& output) {
-  quorvane::SystemDraw draw;
-  const bool made = quorvane::MakePassword(
-      pool, output, [this] { return GetLetterCount(); },
-      [this, &pool](const quorvane::SecretBytes& candidate, std::string_view) {
-        return FixEdgeSpaces(candidate, pool);
-      },
-      draw);
-  if (!made) ShowWarning(quorvane::messages::TooManySpaces());
-}
-
 void TForm1::Bt_GenerateClick(QObject*) {
-  if (generate_depth > 0) {
-    if (nested_generates == kNestedGenerateLimit) return;
-    ++nested_generates;
+  if (generate_depth_ > 0) {
+    if (nested_generates_ == kNestedGenerateLimit) return;
+    ++nested_generates_;
   }
   struct Depth {
-    Depth() { ++generate_depth; }
+    explicit Depth(TForm1& f) : form(f) { ++form.generate_depth_; }
     ~Depth() {
-      if (--generate_depth == 0) nested_generates = 0;
+      if (--form.generate_depth_ == 0) form.nested_generates_ = 0;
     }
-  } depth;
-  std::string pool;
-  if (!MakeFinalPool(pool)) return;
-  quorvane::SecretBytes batch;
-  quorvane::SecretBytes password;
-  for (int i = 0; i < PasswordCount; ++i) {
-    MakePassword(pool, password);
-    if (password.empty()) return;
-    batch += password;
-    batch += '\r';
-  }
-  ui->PW_Group->SetItemsText(batch);
+    TForm1& form;
+  } depth(*this);
+  GenerateHost host(*this);
+  quorvane::SecureDraw draw(random_);
+  const std::optional<std::vector<quorvane::SecretBytes>> batch = quorvane::MakeBatch(host, draw);
+  if (!batch) return;
+  std::vector<std::string> entries;
+  entries.reserve(batch->size());
+  for (const quorvane::SecretBytes& password : *batch) entries.emplace_back(password.view());
+  ui->PW_Group->SetItems(std::move(entries));
   ui->PW_Group->SetItemIndex(0);
 }
