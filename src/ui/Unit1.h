@@ -39,6 +39,8 @@ class TForm1 : public QWidget {
                   QWidget* parent = nullptr);
   ~TForm1() override;
 
+  // For the tests and the benchmark, which drive the window from outside.
+  /// The form's controls.
   Ui::TForm1& Controls() { return *ui; }
   /// A pop-up menu or menu item of the form by its name.
   QMenu* Menu(const QString& name) const;
