@@ -42,6 +42,7 @@ std::string Slurp(const std::string& path) {
 Result RunCli(std::vector<std::string> args) {
   args.insert(args.begin(), QUORVANE_CLI_PATH);
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   const std::string base = "/tmp/quorvane_cli_test." + std::to_string(getpid());

@@ -113,6 +113,7 @@ class ExpectedPasswords {
   /// The next batch of passwords of count bytes from pool.
   std::vector<std::string> Batch(std::string_view pool, int count) {
     std::vector<std::string> batch;
+    batch.reserve(kBatchSize);
     for (int i = 0; i < kBatchSize; ++i) batch.push_back(Next(pool, count));
     return batch;
   }

@@ -39,7 +39,7 @@ DrawCheck RandomIndexCheck(uint32_t n, View view, uint64_t draws) {
       values = static_cast<double>(std::min<uint64_t>(n, (c + 1ull) << 23) -
                                    std::min<uint64_t>(n, uint64_t{c} << 23));
     } else if (view == View::kLow8) {
-      values = n / 256 + (c < n % 256 ? 1 : 0);
+      values = static_cast<double>(n / 256 + (c < n % 256 ? 1 : 0));  // whole values
     }
     probs[c] = values / n;
   }

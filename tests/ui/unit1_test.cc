@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // Runs action at the n-th time pending events are processed from now.
-void AtPump(int n, std::function<void()> action) {
+void AtPump(int n, const std::function<void()>& action) {
   QTimer::singleShot(0, [n, action] {
     if (n <= 1) {
       action();
