@@ -2,17 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
-#include <QFont>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPixmap>
-#include <QProxyStyle>
 #include <QPushButton>
-#include <QStyleOptionGroupBox>
-#include <qdrawutil.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -33,6 +26,7 @@
 #include "core/synthesis.h"
 #include "core/version.h"
 #include "ui/platform/application.h"
+#include "ui/platform/caption_style.h"
 #include "ui/platform/clipboard.h"
 #include "ui/platform/cp932_text.h"
 #include "ui/platform/desktop.h"
@@ -52,96 +46,6 @@ std::string VersionText, BuildText, CopyrightText, HomePageText, MailText;
 
 namespace {
 
-QFont Face(const QString& family, int pixels) {
-  QFont font(family);
-  font.setPixelSize(pixels);
-  return font;
-}
-
-// Group-box captions 4 pixels in from the left and 1 down from where the
-// plain style puts them, as the window has always shown them.
-// Each paint of a box asks for its parts several times over, and every answer
-// measures the caption's text again; an answer is kept for as long as
-// nothing it is worked out from changes.
-class CaptionStyle : public QProxyStyle {
- public:
-  // The frame as the plain style draws it, from its own image and with its
-  // margins, but with the image read as the PNG it is: the plain style's
-  // reading first loads every image-format plugin of the system (GIF, ICO,
-  // JPEG and the libraries under them) to ask each whether it can: 2 million
-  // instructions and 40 page faults of start-up. Without the image, the
-  // plain style draws.
-  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-    if (element != PE_FrameGroupBox || FrameImage().isNull()) {
-      return QProxyStyle::drawPrimitive(element, option, painter, widget);
-    }
-    constexpr int kTopMargin = 3;  // the plain style's space above a frame
-    const auto* box = qobject_cast<const QGroupBox*>(widget);
-    const bool plain = box && !box->isCheckable() && box->title().isEmpty();
-    const int top = plain ? kTopMargin
-                          : std::max(pixelMetric(PM_ExclusiveIndicatorHeight),
-                                     option->fontMetrics.height()) +
-                                kTopMargin;
-    qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6),
-                      FrameImage());
-  }
-
-  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                       SubControl part, const QWidget* widget) const override {
-    const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
-    if (control != CC_GroupBox || !box) {
-      return QProxyStyle::subControlRect(control, option, part, widget);
-    }
-    Measured key{widget, part, *box, widget ? widget->font() : QFont(), baseStyle(), {}};
-    for (const Measured& m : measured_) {
-      if (m.Same(key)) return m.rect;
-    }
-    key.rect = QProxyStyle::subControlRect(control, option, part, widget);
-    if (part == SC_GroupBoxLabel) key.rect.translate(4, 1);
-    std::erase_if(measured_,
-                  [&](const Measured& m) { return m.widget == widget && m.part == part; });
-    if (measured_.size() >= 16) measured_.clear();  // boxes that have gone
-    measured_.push_back(key);
-    return key.rect;
-  }
-
- private:
-  struct Measured {
-    const QWidget* widget;
-    SubControl part;
-    QStyleOptionGroupBox option;
-    QFont font;
-    const QStyle* base;
-    QRect rect;
-
-    bool Same(const Measured& o) const {
-      const QStyleOptionGroupBox& a = option;
-      const QStyleOptionGroupBox& b = o.option;
-      return widget == o.widget && part == o.part && base == o.base && font == o.font &&
-             a.rect == b.rect && a.text == b.text && a.fontMetrics == b.fontMetrics &&
-             a.direction == b.direction && a.state == b.state && a.features == b.features &&
-             a.subControls == b.subControls && a.activeSubControls == b.activeSubControls &&
-             a.textAlignment == b.textAlignment && a.lineWidth == b.lineWidth &&
-             a.midLineWidth == b.midLineWidth;
-    }
-  };
-  const QPixmap& FrameImage() const {
-    if (!frame_read_) {
-      QImageReader reader(
-          QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"), "png");
-      reader.setAutoDetectImageFormat(false);  // no asking round the plugins
-      frame_ = QPixmap::fromImage(reader.read());
-      frame_read_ = true;
-    }
-    return frame_;
-  }
-
-  mutable std::vector<Measured> measured_;
-  mutable QPixmap frame_;
-  mutable bool frame_read_ = false;
-};
-
 int TagOf(const QObject* sender) { return sender ? sender->property("Tag").toInt() : 0; }
 
 }  // namespace
@@ -149,22 +53,10 @@ int TagOf(const QObject* sender) { return sender ? sender->property("Tag").toInt
 TForm1::TForm1(const std::vector<std::string>& args, quorvane::SecureBits& random,
                quorvane::ui::Clipboard& clipboard, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), random_(random), clipboard_(clipboard) {
-  // The window's face, 16 pixels high, for every control, menu, box and
-  // tool-tip of the program; the letter count has its own. Plain fonts, not a
-  // style sheet: that would send every control's painting through the
-  // style-sheet style, at start-up and at every repaint.
-  QApplication::setFont(Face(quorvane::ui::InstalledFace(QStringLiteral("ＭＳ ゴシック")), 16));
-  // The window took the font the application had when it was made, and
-  // before the event loop runs Qt tells no widget of the change.
-  QEvent font_change(QEvent::ApplicationFontChange);
-  QCoreApplication::sendEvent(this, &font_change);
   ui->setupUi(this);
-  ui->Ed_Num->setFont(Face(quorvane::ui::InstalledFace(QStringLiteral("System")), 19));
-  auto* caption_style = new CaptionStyle;
-  caption_style->setParent(this);
-  for (QGroupBox* box : {ui->GroupBox1, static_cast<QGroupBox*>(ui->PW_Group)}) {
-    box->setStyle(caption_style);
-  }
+  // The letter count's own face; every other control has the application's.
+  ui->Ed_Num->setFont(quorvane::ui::InstalledFont(QStringLiteral("System"), 19));
+  quorvane::ui::UseCaptionStyle(this, {ui->GroupBox1, ui->PW_Group});
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -212,12 +104,15 @@ void TForm1::BindCommands() {
       {&Form::Letter128, &TForm1::LetterLenClick}, {&Form::PM_Initial, &TForm1::PM_InitialClick},
       {&Form::PM_All, &TForm1::CheckAllClick},     {&Form::PM_NotAll, &TForm1::NotCheckAllClick},
   };
-  for (const auto& [member, command] : kButtons) {
+  // (Named copies, not structured bindings: clang before 16 cannot capture those.)
+  for (const auto& [member, bound] : kButtons) {
     QPushButton* button = (*ui).*member;
+    const Command command = bound;
     connect(button, &QAbstractButton::clicked, this, [=, this] { Run(command, button); });
   }
-  for (const auto& [member, command] : kItems) {
+  for (const auto& [member, bound] : kItems) {
     QAction* item = (*ui).*member;
+    const Command command = bound;
     connect(item, &QAction::triggered, this, [=, this] { Run(command, item); });
   }
   // The window carries every shortcut, so it answers wherever the focus is,

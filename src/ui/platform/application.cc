@@ -97,6 +97,11 @@ void InitApplication() {
   // Qt's own texts (the editing menu, the boxes' buttons) in the window's
   // language whatever the locale; installed before any widget exists.
   InstallQtTranslation(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  // The window's face, 16 pixels high, for every control, menu, box and
+  // tool-tip of the program. Plain fonts, not a style sheet: that would send
+  // every control's painting through the style-sheet style, at start-up and
+  // at every repaint.
+  QApplication::setFont(InstalledFont(QStringLiteral("ＭＳ ゴシック"), 16));
   InstallWindowAccessibility();
 }
 
@@ -119,6 +124,6 @@ QIcon AppIcon() {
   return icon;
 }
 
-int Application::Run() { return app_.exec(); }
+int Application::Run() { return QApplication::exec(); }
 
 }  // namespace quorvane::ui
