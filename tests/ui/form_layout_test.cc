@@ -1,5 +1,6 @@
 // The main window as drawn: places, captions, fonts, menus and tool-tips.
 #include <QAction>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -402,6 +403,22 @@ TEST_F(FormLayoutTest, LeftClickStillFocusesTheControl) {
   }
   EXPECT_TRUE(c().CheckBox4->isChecked());
   EXPECT_EQ(c().PW_Group->ItemIndex(), 2);
+}
+
+// A click anywhere across a result entry selects it, far right of its
+// password too, and the copy takes the entry that shows the focus.
+TEST_F(FormLayoutTest, AClickAnywhereOnAnEntrySelectsIt) {
+  c().PW_Group->SetItems({"aaaaaaaa", "bbbbbbbb", "cccccccc", "dddddddd"});
+  c().PW_Group->SetItemIndex(0);
+  for (int entry : {3, 1}) {
+    QRadioButton* button = c().PW_Group->Button(entry);
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(form_.get(), QPoint(button->width() - 3, button->height() / 2)));
+    EXPECT_EQ(c().PW_Group->ItemIndex(), entry);
+    EXPECT_EQ(QApplication::focusWidget(), button);
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "bbbbbbbb");
 }
 
 TEST_F(FormLayoutTest, ContextMenuKeyOpensAtTheOwnersCorner) {
