@@ -421,6 +421,46 @@ TEST_F(FormLayoutTest, AClickAnywhereOnAnEntrySelectsIt) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "bbbbbbbb");
 }
 
+// Shift+F10 opens the focused control's menu, as the context-menu key does:
+// the control's own or its container's at that one's corner, or an edit
+// field's standard menu at its cursor.
+TEST_F(FormLayoutTest, ShiftF10OpensTheFocusedControlsMenu) {
+  struct Case {
+    QWidget* focus;
+    const char* menu;  // "": a field's standard menu
+    QWidget* corner;   // where the menu opens; none: at the field's cursor
+  };
+  const Case cases[] = {
+      {c().CheckBox5, "PopupMenu3", c().GroupBox1},
+      {c().Ed_Num, "PopupMenu2", c().Ed_Num},
+      {c().PW_Group->Button(0), "PopupMenu1", form_.get()},
+      {c().Bt_Generate, "PopupMenu1", form_.get()},
+      {c().Ed_Addition, "", nullptr},
+  };
+  for (const Case& k : cases) {
+    const std::string name = k.focus->objectName().isEmpty() ? "an entry"
+                                                             : k.focus->objectName().toStdString();
+    k.focus->setFocus();
+    ::qt_handleKeyEvent(form_->windowHandle(), QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+    QApplication::processEvents();
+    QMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr) << name;
+    if (*k.menu) {
+      EXPECT_EQ(menu->objectName(), k.menu) << name;
+    } else {
+      EXPECT_FALSE(menu->objectName().startsWith("PopupMenu")) << name;
+    }
+    const QPoint at =
+        k.corner ? k.corner->mapToGlobal(QPoint(0, 0))
+                 : k.focus->mapToGlobal(
+                       k.focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+    EXPECT_EQ(menu->pos(), at) << name;
+    menu->close();
+    ::qt_handleKeyEvent(form_->windowHandle(), QEvent::KeyRelease, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), k.focus) << name;
+  }
+}
+
 TEST_F(FormLayoutTest, ContextMenuKeyOpensAtTheOwnersCorner) {
   c().CheckBox5->setFocus();
   QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
