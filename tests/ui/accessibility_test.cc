@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,6 +41,7 @@ class EventLog {
     QAccessible::Event type;
     QString name;   // of the object or child the event is about
     QString value;  // a value change's value, or the text a text update inserts
+    QAccessible::State changed;  // the states a state change is about
   };
 
   EventLog() {
@@ -63,12 +66,14 @@ class EventLog {
 
  private:
   static void Record(QAccessibleEvent* event) {
-    Seen seen{event->object(), event->type(), {}, {}};
+    Seen seen{event->object(), event->type(), {}, {}, {}};
     if (QAccessibleInterface* a = event->accessibleInterface()) seen.name = a->text(QAccessible::Name);
     if (event->type() == QAccessible::ValueChanged) {
       seen.value = static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
     } else if (event->type() == QAccessible::TextUpdated) {
       seen.value = static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
+    } else if (event->type() == QAccessible::StateChanged) {
+      seen.changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
     }
     log_->events_.push_back(seen);
   }
@@ -190,6 +195,70 @@ TEST_F(AccessibilityTest, MessageBoxesAreAlertsWithTheirText) {
   inspector.start();
   QTest::mouseClick(c().Bt_Generate, Qt::LeftButton);
   EXPECT_EQ(boxes, 1);
+}
+
+// Each step of a number, from the keyboard or an arrow, is a change of the
+// field's value that carries the new number; the field reads as a value
+// within its range.
+TEST_F(AccessibilityEventsTest, SteppedNumbersReachAssistiveToolsAsValues) {
+  struct Step {
+    const char* how;
+    QLineEdit* field;
+    std::function<void()> step;
+    QString after;
+  };
+  const Step steps[] = {
+      {"Up in the letter count", c().Ed_Num, [&] { QTest::keyClick(c().Ed_Num, Qt::Key_Up); },
+       "9"},
+      {"Down in the frequency", c().Ed_Freq, [&] { QTest::keyClick(c().Ed_Freq, Qt::Key_Down); },
+       "1"},
+      {"the letter count's down arrow", c().Ed_Num,
+       [&] {
+         QAccessible::queryAccessibleInterface(Arrow(c().UpDown1, 1))
+             ->actionInterface()
+             ->doAction(QAccessibleActionInterface::pressAction());
+       },
+       "8"},
+  };
+  for (const Step& s : steps) {
+    s.field->setFocus();
+    Log().Clear();
+    s.step();
+    ASSERT_EQ(s.field->text(), s.after) << s.how;
+    QStringList values;
+    for (const EventLog::Seen& e : Log().Events()) {
+      if (e.object == s.field && e.type == QAccessible::ValueChanged) values << e.value;
+    }
+    EXPECT_EQ(values, QStringList({s.after})) << s.how;
+    QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(s.field)->valueInterface();
+    ASSERT_NE(value, nullptr) << s.how;
+    EXPECT_EQ(value->currentValue().toString(), s.after) << s.how;
+  }
+  QAccessibleValueInterface* count = QAccessible::queryAccessibleInterface(c().Ed_Num)->valueInterface();
+  EXPECT_EQ(count->minimumValue().toInt(), c().UpDown1->Minimum());
+  EXPECT_EQ(count->maximumValue().toInt(), c().UpDown1->Maximum());
+  // Still an edit field whose text a reader can go through.
+  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(c().Ed_Num)->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(0, text->characterCount()), "8");
+}
+
+// A new batch is told as the check of the entry it selects, which reads the
+// new password, also when that entry was checked before.
+TEST_F(AccessibilityEventsTest, ANewBatchIsToldAsTheCheckOfItsFirstEntry) {
+  QRadioButton* first = c().PW_Group->Button(0);
+  ASSERT_TRUE(first->isChecked());
+  c().Ed_Num->setFocus();
+  QTest::keyClick(c().Ed_Num, Qt::Key_G, Qt::ControlModifier);
+  ASSERT_FALSE(c().PW_Group->Items().at(0).empty());
+  QStringList checks;
+  for (const EventLog::Seen& e : Log().Events()) {
+    if (e.object == first && e.type == QAccessible::StateChanged && e.changed.checked) {
+      checks << e.name;
+    }
+  }
+  EXPECT_EQ(checks, QStringList({QString::fromStdString(c().PW_Group->Items().at(0))}));
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(first)->state().checked);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/platform/radio_group.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QRadioButton>
@@ -129,4 +130,15 @@ void RadioGroup::SetItemIndex(int index) {
   if (focus && focus != button && focus->parentWidget() == this) {
     button->setFocus(Qt::OtherFocusReason);
   }
+}
+
+void RadioGroup::ReportSelection() {
+  const int index = ItemIndex();
+  if (index < 0) return;
+  // As a check of the entry: an AT-SPI "selected" state is not a radio
+  // button's, and Qt's bridge would report the entry as not selected.
+  QAccessible::State checked;
+  checked.checked = true;
+  QAccessibleStateChangeEvent event(Button(index), checked);
+  QAccessible::updateAccessibility(&event);
 }

@@ -32,6 +32,9 @@ class RadioGroup : public QGroupBox {
   /// Selects the entry at index (none when out of range); the focus, when
   /// on an entry, moves to the one selected.
   void SetItemIndex(int index);
+  /// Tells assistive tools that the selected entry is checked, so they read
+  /// it by its name again (after new entries, say).
+  void ReportSelection();
   QRadioButton* Button(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
 
  protected:
