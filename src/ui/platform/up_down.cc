@@ -153,11 +153,8 @@ UpDown::UpDown(QWidget* parent)
   connect(up_, &QToolButton::clicked, this, [this] { Step(1); });
   connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
   setFocusPolicy(Qt::NoFocus);
-  static const bool factory_installed = [] {
-    QAccessible::installFactory(&SteppedFieldFactory);
-    return true;
-  }();
-  (void)factory_installed;
+  // Qt keeps one entry per factory however often it is installed.
+  QAccessible::installFactory(&SteppedFieldFactory);
 }
 
 void UpDown::SetAssociate(QLineEdit* field) {
