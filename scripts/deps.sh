@@ -13,6 +13,7 @@ packages=(
   libgtest-dev
   fonts-vlgothic qt6-translations-l10n
   xvfb xauth libxcb1-dev
+  dbus-daemon at-spi2-core
   "$@"
 )
 
