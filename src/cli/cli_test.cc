@@ -75,7 +75,8 @@ Result RunCli(std::vector<std::string> args, const std::vector<std::string>& loc
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&fa, 2, (base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&fa, 2, (base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   pid_t pid;
   Result r;
   if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
@@ -170,8 +171,8 @@ TEST(QuorvaneCli, WarningsNameTheOptions) {
        "too few characters to draw from (0 bytes, at least 16): choose more classes with -c, add "
        "characters with -a, or exclude fewer with -x"},
       {{"-c", "n", "-x", "0123", "-a", "    ", "--entropy"},
-       "too many spaces (12 bytes other than spaces, at least 14): choose more classes with -c, put "
-       "fewer spaces in -a or lower -f, or exclude fewer with -x"},
+       "too many spaces (12 bytes other than spaces, at least 14): choose more classes with -c, "
+       "put fewer spaces in -a or lower -f, or exclude fewer with -x"},
   };
   for (const Case& c : cases) {
     const Result r = RunCli(c.args);
@@ -222,7 +223,8 @@ TEST(QuorvaneCli, MessagesFollowTheLocale) {
     EXPECT_EQ(help.out.find("Usage: quorvane-cli") == 0, !c.japanese) << where;
     const Result warning = RunCli({"-c", "", "-f", "3"}, c.locale);
     EXPECT_EQ(warning.status, 1);
-    EXPECT_EQ(warning.err.find("-c で文字種が一つも選ばれていません") != std::string::npos, c.japanese)
+    EXPECT_EQ(warning.err.find("-c で文字種が一つも選ばれていません") != std::string::npos,
+              c.japanese)
         << where << ": " << warning.err;
     const Result bad = RunCli({"--count=x"}, c.locale);
     EXPECT_EQ(bad.status, 2);
@@ -245,7 +247,8 @@ TEST(QuorvaneCli, EntropyGoesToStandardError) {
   EXPECT_NE(r.err.find("5.8963"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("47.1701"), std::string::npos) << r.err;
 
-  const Result spaces = RunCli({"-c", "ul", "-a", " ", "-f", "16", "-l", "20", "--entropy", "-n", "0"});
+  const Result spaces =
+      RunCli({"-c", "ul", "-a", " ", "-f", "16", "-l", "20", "--entropy", "-n", "0"});
   EXPECT_EQ(spaces.status, 0);
   PoolSettings settings;
   settings.classes = {true, true, false, false, false, false};

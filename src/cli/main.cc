@@ -48,10 +48,11 @@ void PrintEntropy(const std::string& pool, int letters) {
   t += Format(Tr("  %d characters:      Shannon %.4f bits, min-entropy %.4f bits "
                  "(as if each were drawn on its own)\n"),
               letters, s.independent.shannon, s.independent.min);
-  t += Format(Tr("  the password exactly (%d of the 2048 positions, none put back%s):\n"
-                 "                      Shannon %.4f bits (%+.6f), min-entropy %.4f bits (%+.6f)\n"),
-              letters, s.has_spaces ? Tr(", spaces at the ends replaced") : "", s.exact.shannon,
-              s.exact.shannon - s.independent.shannon, s.exact.min, s.exact.min - s.independent.min);
+  t +=
+      Format(Tr("  the password exactly (%d of the 2048 positions, none put back%s):\n"
+                "                      Shannon %.4f bits (%+.6f), min-entropy %.4f bits (%+.6f)\n"),
+             letters, s.has_spaces ? Tr(", spaces at the ends replaced") : "", s.exact.shannon,
+             s.exact.shannon - s.independent.shannon, s.exact.min, s.exact.min - s.independent.min);
   std::fputs(t.c_str(), stderr);
 }
 

@@ -111,7 +111,8 @@ std::optional<ClassChecks> ReadClasses(const std::string& name, const char* lett
       const std::string prefix = name + " " + std::string(text.substr(0, i));
       error = Format(Tr("%s: '%s' is not a class letter (u l n 1 2 3, s for 1; all symbols: 123)"),
                      name.c_str(), std::string(text.substr(i, n)).c_str()) +
-              "\n  " + name + " " + letters + "\n  " + std::string(static_cast<std::size_t>(Columns(prefix)), ' ') + "^";
+              "\n  " + name + " " + letters + "\n  " +
+              std::string(static_cast<std::size_t>(Columns(prefix)), ' ') + "^";
       return std::nullopt;
     }
     checks[static_cast<std::size_t>(box)] = true;
@@ -182,7 +183,8 @@ std::string UnknownLong(const char* written) {
   }
   const std::string option = "--" + std::string(w);
   if (count > 1) {
-    return Format(Tr("option '%s' is ambiguous; possibilities:%s"), option.c_str(), candidates.c_str());
+    return Format(Tr("option '%s' is ambiguous; possibilities:%s"), option.c_str(),
+                  candidates.c_str());
   }
   return Format(Tr("unknown option '%s'"), option.c_str());
 }
@@ -202,14 +204,16 @@ Parsed ParseOptions(int argc, char** argv) {
     const char* written = argv[optind - 1];
     // For an option with a value: the value may be the next argument or
     // part of this one.
-    const std::string name =
-        optarg && written == optarg && optind >= 2 ? NameOf(c, argv[optind - 2]) : NameOf(c, written);
+    const std::string name = optarg && written == optarg && optind >= 2
+                                 ? NameOf(c, argv[optind - 2])
+                                 : NameOf(c, written);
     switch (c) {
       case 'c':
         if (auto v = ReadClasses(name, optarg, error)) o.pool.classes = *v;
         break;
       case 'f':
-        if (auto v = ReadInt(name, optarg, kMinFrequency, kMaxFrequency, error)) o.pool.frequency = *v;
+        if (auto v = ReadInt(name, optarg, kMinFrequency, kMaxFrequency, error))
+          o.pool.frequency = *v;
         frequency_name = name;
         break;
       case 'l':

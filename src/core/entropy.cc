@@ -126,7 +126,9 @@ EntropyBits FinishedPassword(std::span<const uint32_t> counts, std::span<const u
     ++alike[{counts[c], weights[c]}];
   }
   std::vector<Group> groups;
-  for (const auto& [key, size] : alike) groups.push_back({double(key.first), double(key.second), size});
+  for (const auto& [key, size] : alike) {
+    groups.push_back({static_cast<double>(key.first), static_cast<double>(key.second), size});
+  }
 
   if (n == 1) {  // the first position is the last: one replacement at most
     std::array<double, 256> p{};
@@ -202,8 +204,8 @@ EntropyBits FinishedPassword(std::span<const uint32_t> counts, std::span<const u
               shannon -= pairs * p * rab * std::log2(rab);
               if (static_cast<std::size_t>(t) < best_rest.size()) {
                 best = std::max(best, Log2Falling(ga.m, ka) + (same ? 0 : Log2Falling(gb.m, kb)) +
-                                          Log2Falling(ms, ks) + best_rest[static_cast<std::size_t>(t)] +
-                                          std::log2(g));
+                                          Log2Falling(ms, ks) +
+                                          best_rest[static_cast<std::size_t>(t)] + std::log2(g));
               }
             }
           }

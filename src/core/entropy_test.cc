@@ -130,7 +130,8 @@ EntropyBits FinishedByEnumeration(const std::vector<Entry>& entries, int n) {
   double cases = 0;
   do {
     std::string candidate;
-    for (int i = 0; i < n; ++i) candidate += positions[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
+    for (int i = 0; i < n; ++i)
+      candidate += positions[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
     for (std::size_t i = 0; i < replacements.size(); ++i) {
       for (std::size_t j = 0; j < replacements.size(); ++j) {
         if (i == j) continue;
@@ -160,7 +161,8 @@ TEST(Entropy, FinishedPasswordMatchesEnumeration) {
   // Spaces of several weights among characters alike and unlike, at every
   // length from one character to all positions; the last has no space.
   const std::vector<Entry> two_spaces = {{' ', 2, 0}, {'a', 2, 1}, {'b', 1, 1}, {'c', 1, 2}};
-  const std::vector<Entry> one_space = {{' ', 1, 0}, {'a', 2, 2}, {'b', 2, 2}, {'c', 1, 1}, {'d', 1, 1}};
+  const std::vector<Entry> one_space = {
+      {' ', 1, 0}, {'a', 2, 2}, {'b', 2, 2}, {'c', 1, 1}, {'d', 1, 1}};
   const std::vector<Entry> three_spaces = {{' ', 3, 0}, {'x', 2, 1}, {'y', 1, 3}};
   const Case cases[] = {
       {two_spaces, 1},   {two_spaces, 2},   {two_spaces, 3},   {two_spaces, 4},
