@@ -152,10 +152,27 @@ EntropyBits FinishedPassword(std::span<const uint32_t> counts, std::span<const u
   // DrawsWithoutReplacement's likeliest sample does.
   const int r = n - 2;
   const double left = (total - r) * (total - r - 1);
+  const double log_left = std::log2(left);
   const double log_all = Log2Choose(total, r);
   const double t2 = 2 * space_free;
   double shannon = DrawsWithoutReplacement(counts, r).shannon;
   double best = -std::numeric_limits<double>::infinity();
+  // log2 C(m, k) and log2 of m's k-th falling power for k = 0..r, once for
+  // each group's m and for the space's.
+  struct Logs {
+    std::vector<double> choose, falling;
+  };
+  const auto logs_of = [r](double m) {
+    Logs l;
+    for (int k = 0; k <= r; ++k) {
+      l.choose.push_back(Log2Choose(m, std::min<double>(k, m)));
+      l.falling.push_back(Log2Falling(m, k));
+    }
+    return l;
+  };
+  std::vector<Logs> group_logs;
+  for (const Group& g : groups) group_logs.push_back(logs_of(g.m));
+  const Logs space_logs = logs_of(ms);
   for (std::size_t ia = 0; ia < groups.size(); ++ia) {
     for (std::size_t ib = 0; ib < groups.size(); ++ib) {
       const Group& ga = groups[ia];
@@ -186,6 +203,10 @@ EntropyBits FinishedPassword(std::span<const uint32_t> counts, std::span<const u
         for (std::size_t i = 0; i < values.size() && i < static_cast<std::size_t>(r); ++i) {
           best_rest.push_back(best_rest.back() + std::log2(values[i]));
         }
+        std::vector<double> rest_choose;
+        for (int t = 0; t <= r; ++t) rest_choose.push_back(t <= rest ? Log2Choose(rest, t) : 0);
+        const Logs& la = group_logs[ia];
+        const Logs& lb = group_logs[ib];
         for (int ka = 0; ka <= std::min<double>(ga.m, r); ++ka) {
           const double ua = ga.m - ka;
           const int kb_top = same ? 0 : static_cast<int>(std::min<double>(gb.m, r - ka));
@@ -198,14 +219,19 @@ EntropyBits FinishedPassword(std::span<const uint32_t> counts, std::span<const u
               const double g = ua * (ub - (same ? 1 : 0)) + us * ub * q_a + ua * us * q_b +
                                us * (us - 1) * q2;
               if (g <= 0) continue;
-              const double p = std::exp2(Log2Choose(ga.m, ka) + (same ? 0 : Log2Choose(gb.m, kb)) +
-                                         Log2Choose(ms, ks) + Log2Choose(rest, t) - log_all);
+              const auto a = static_cast<std::size_t>(ka);
+              const auto b = static_cast<std::size_t>(kb);
+              const auto sp = static_cast<std::size_t>(ks);
+              const double p =
+                  std::exp2(la.choose[a] + (same ? 0 : lb.choose[b]) + space_logs.choose[sp] +
+                            rest_choose[static_cast<std::size_t>(t)] - log_all);
               const double rab = g / left;
-              shannon -= pairs * p * rab * std::log2(rab);
+              const double log_g = std::log2(g);
+              shannon -= pairs * p * rab * (log_g - log_left);
               if (static_cast<std::size_t>(t) < best_rest.size()) {
-                best = std::max(best, Log2Falling(ga.m, ka) + (same ? 0 : Log2Falling(gb.m, kb)) +
-                                          Log2Falling(ms, ks) +
-                                          best_rest[static_cast<std::size_t>(t)] + std::log2(g));
+                best = std::max(best, la.falling[a] + (same ? 0 : lb.falling[b]) +
+                                          space_logs.falling[sp] +
+                                          best_rest[static_cast<std::size_t>(t)] + log_g);
               }
             }
           }
