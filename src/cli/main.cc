@@ -1,6 +1,8 @@
 // quorvane-cli: the window's passwords on standard output.
+#include <pthread.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -10,99 +12,131 @@
 #include <system_error>
 
 #include "cli/generate.h"
+#include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "core/cp932.h"
 #include "core/entropy.h"
 #include "core/error.h"
 #include "core/final_pool.h"
+#include "core/messages.h"
+#include "core/synthesis.h"
 #include "core/version.h"
 
 namespace {
 
+using quorvane::cli::Format;
 using quorvane::cli::LineWriter;
+using quorvane::cli::Tr;
 
 constexpr char kName[] = "quorvane-cli";
 enum Exit { kOk = 0, kWarning = 1, kUsage = 2, kFailure = 3 };
 
-void Say(const std::string& text) { std::fputs(text.c_str(), stderr); }
-
-std::string Fixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
-}
-
-std::string Signed(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%+.6f", v);
-  return buf;
-}
+void Say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kName, text.c_str()); }
 
 void PrintEntropy(const std::string& pool, int letters) {
   const quorvane::PasswordStrength s = quorvane::StrengthOf(pool, letters);
-  const std::string n = std::to_string(letters);
-  std::string t = "エントロピー (使う文字 " + std::to_string(s.pool_bytes) + " バイト、" +
-                  std::to_string(s.distinct) + " 種類、2048 箇所に並べて混ぜる):\n";
-  t += "  1 文字あたり:     シャノン " + Fixed(s.inner.shannon, 4) + " ビット、最小エントロピー " +
-       Fixed(s.inner.min, 4) + " ビット\n";
+  std::string t = Format(Tr("entropy (pool of %zu bytes, %d different characters, "
+                            "spread over 2048 positions and shuffled):\n"),
+                         s.pool_bytes, s.distinct);
+  t += Format(Tr("  one character:      Shannon %.4f bits, min-entropy %.4f bits\n"),
+              s.inner.shannon, s.inner.min);
   if (s.has_spaces) {
-    t += "  両端の 1 文字:    シャノン " + Fixed(s.edge.shannon, 4) + " ビット、最小エントロピー " +
-         Fixed(s.edge.min, 4) + " ビット (空白は置き換え)\n";
+    t += Format(Tr("  first or last one:  Shannon %.4f bits, min-entropy %.4f bits "
+                   "(a space there replaced)\n"),
+                s.edge.shannon, s.edge.min);
   }
-  t += "  " + n + " 文字のパスワード: シャノン " + Fixed(s.independent.shannon, 4) +
-       " ビット、最小エントロピー " + Fixed(s.independent.min, 4) + " ビット (各文字を独立とみなす)\n";
-  t += "  実際の抽出 (2048 箇所から " + n + " 箇所を非復元で取る" +
-       (s.has_spaces ? "、両端の置き換え前" : "") + "):\n" + "                    シャノン " +
-       Fixed(s.drawn.shannon, 4) + " ビット (" + Signed(s.drawn.shannon - s.drawn_independent.shannon) +
-       ")、最小エントロピー " + Fixed(s.drawn.min, 4) + " ビット (" +
-       Signed(s.drawn.min - s.drawn_independent.min) + ")\n";
-  Say(t);
+  t += Format(Tr("  %d characters:      Shannon %.4f bits, min-entropy %.4f bits "
+                 "(as if each were drawn on its own)\n"),
+              letters, s.independent.shannon, s.independent.min);
+  t +=
+      Format(Tr("  the password exactly (%d of the 2048 positions, none put back%s):\n"
+                "                      Shannon %.4f bits (%+.6f), min-entropy %.4f bits (%+.6f)\n"),
+             letters, s.has_spaces ? Tr(", spaces at the ends replaced") : "", s.exact.shannon,
+             s.exact.shannon - s.independent.shannon, s.exact.min, s.exact.min - s.independent.min);
+  std::fputs(t.c_str(), stderr);
+}
+
+// The reason a pool makes no passwords, naming the options to change.
+std::string WarningText(const quorvane::FinalPool& final) {
+  namespace m = quorvane::messages;
+  if (final.warning == &m::NoClassChecked()) {
+    return Tr("-c chooses no class: name at least one of u l n 1 2 3");
+  }
+  if (final.warning == &m::PoolTooSmall()) {
+    return Format(Tr("too few characters to draw from (%zu bytes, at least %zu): choose more "
+                     "classes with -c, add characters with -a, or exclude fewer with -x"),
+                  final.pool.size(), quorvane::kMinPoolBytes);
+  }
+  return Format(Tr("too many spaces (%zu bytes other than spaces, at least %zu): choose more "
+                   "classes with -c, put fewer spaces in -a or lower -f, or exclude fewer "
+                   "with -x"),
+                quorvane::SpaceFreePool(final.pool).size(), quorvane::kMinSpaceFreeBytes);
+}
+
+// A closed pipe: the reader wants no more. End as a program killed by
+// SIGPIPE, as the tools beside us do, without a message: the shell then
+// sees 128 + SIGPIPE, and a caller can still tell that not all was written.
+[[noreturn]] void EndByClosedPipe() {
+  std::signal(SIGPIPE, SIG_DFL);
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
+  std::raise(SIGPIPE);
+  _exit(128 + SIGPIPE);
 }
 
 std::string Written(uint64_t lines) {
-  return std::to_string(lines) + " 個のパスワードを書き込んだところで止めました";
+  return Format(Tr("stopped after %llu passwords"), static_cast<unsigned long long>(lines));
 }
 
 int Run(int argc, char** argv) {
+  quorvane::cli::SetUpMessages();
   const quorvane::cli::Parsed parsed = quorvane::cli::ParseOptions(argc, argv);
   if (!parsed.error.empty()) {
-    Say(std::string(kName) + ": " + parsed.error + "\n" + "詳しくは '" + kName +
-        " --help' を見てください\n");
+    Say(parsed.error);
+    std::fprintf(stderr, Tr("Try '%s --help' for more information.\n"), kName);
     return kUsage;
   }
   const quorvane::cli::Options& o = parsed.options;
+  // A closed pipe becomes EPIPE, handled where each write is checked.
+  std::signal(SIGPIPE, SIG_IGN);
   LineWriter out(STDOUT_FILENO);
   if (o.help || o.version) {
     const std::string text =
-        o.help ? quorvane::cli::HelpText() : std::string(kName) + " " + quorvane::kVersion + "\n";
+        o.help ? quorvane::cli::HelpText() : quorvane::cli::VersionText(quorvane::kVersion);
     if (out.Write(text)) return kOk;
-    Say(std::string(kName) + ": 標準出力に書き込めません: " + std::strerror(out.error()) + "\n");
+    if (out.error() == EPIPE) EndByClosedPipe();
+    Say(Format(Tr("cannot write to standard output: %s"), std::strerror(out.error())));
     return kFailure;
   }
+  for (const std::string& notice : parsed.notices) Say(notice);
 
   const quorvane::FinalPool final = quorvane::MakeFinalPool(o.pool);
   if (final.warning) {
-    Say(std::string(kName) + ": " + quorvane::Utf8FromCp932(*final.warning) + "\n");
+    Say(WarningText(final));
     return kWarning;
   }
   if (o.entropy) PrintEntropy(final.pool, o.length);
 
-  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe becomes EPIPE, reported below
   const std::exception_ptr failure = quorvane::cli::Generate(
       final.pool, o.length, o.count, quorvane::cli::ThreadsFor(o.count), out);
+  if (out.error() == EPIPE) EndByClosedPipe();
   if (out.error() != 0) {
-    Say(std::string(kName) + ": 標準出力に書き込めません (" + std::strerror(out.error()) + "): " +
-        Written(out.lines_written()) + (out.cut_line() ? "。最後の行は途中で切れています" : "") +
-        "\n");
+    Say(Format(Tr("cannot write to standard output (%s): %s"), std::strerror(out.error()),
+               Written(out.lines_written()).c_str()) +
+        (out.cut_line() ? Tr("; the last line is cut") : ""));
     return kFailure;
   }
   if (failure) {
     try {
       std::rethrow_exception(failure);
     } catch (const quorvane::AppError& e) {
-      Say(std::string(kName) + ": " + quorvane::Utf8FromCp932(e.what()) + ": " +
-          Written(out.lines_written()) + "\n");
+      const std::string what = e.what() == quorvane::messages::RandomUnavailable()
+                                   ? Tr("the kernel gave no random numbers")
+                                   : quorvane::Utf8FromCp932(e.what());
+      Say(what + ": " + Written(out.lines_written()));
     }
     return kFailure;
   }
@@ -115,7 +149,7 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::exception& e) {
-    Say(std::string(kName) + ": " + e.what() + "\n");
+    Say(e.what());
     return kFailure;
   }
 }

@@ -318,4 +318,5 @@ void TForm1::Bt_GenerateClick(QObject*) {
   for (const quorvane::SecretBytes& password : *batch) entries.emplace_back(password.view());
   ui->PW_Group->SetItems(std::move(entries));
   ui->PW_Group->SetItemIndex(0);
+  ui->PW_Group->ReportSelection();
 }
