@@ -48,6 +48,13 @@ bool IsDark(const QPalette& palette) {
          Luminance(palette.color(QPalette::WindowText));
 }
 
+// The outline is redrawn on Fusion's own line: the desktop's style is Fusion
+// or a proxy over it (as a platform theme's own style may be).
+bool DrawsLikeFusion(const QStyle* style) {
+  while (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) style = proxy->baseStyle();
+  return style && style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 double ContrastRatio(const QColor& a, const QColor& b) {
@@ -60,8 +67,7 @@ void Style::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                           QPainter* painter, const QWidget* widget) const {
   QProxyStyle::drawPrimitive(element, option, painter, widget);
   if ((element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) ||
-      !IsDark(option->palette) || baseStyle()->name().compare(QLatin1String("fusion"),
-                                                              Qt::CaseInsensitive) != 0) {
+      !IsDark(option->palette) || !DrawsLikeFusion(baseStyle())) {
     return;
   }
   // A control reached by the keyboard has its outline in the highlight colour.
