@@ -58,17 +58,24 @@ endforeach()
 install(FILES ${_data}/icons/hicolor/scalable/apps/quorvane.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${QUORVANE_APP_ID}.svg)
 
-# Installs SOURCE compressed (gzip -9n: no name, no time stamp) into DESTINATION.
+# Installs SOURCE compressed (gzip -9n: no name, no time stamp) into
+# DESTINATION; the compressed file is made in the build's SUBDIR, if given.
 add_custom_target(quorvane_gzipped ALL)
 function(quorvane_install_gzipped source destination)
   get_filename_component(_name ${source} NAME)
-  set(_gz ${_out}/${_name}.gz)
+  set(_gz ${_out}/${ARGV2}/${_name}.gz)
+  file(MAKE_DIRECTORY ${_out}/${ARGV2})
   add_custom_command(OUTPUT ${_gz} COMMAND gzip -9n -c ${source} > ${_gz} DEPENDS ${source} VERBATIM)
   target_sources(quorvane_gzipped PRIVATE ${_gz})
   install(FILES ${_gz} DESTINATION ${destination})
 endfunction()
 quorvane_install_gzipped(${_data}/man/quorvane.1 ${CMAKE_INSTALL_MANDIR}/man1)
 quorvane_install_gzipped(${_data}/man/quorvane-cli.1 ${CMAKE_INSTALL_MANDIR}/man1)
+# Every Japanese page, into the Japanese manual section.
+file(GLOB _ja_pages CONFIGURE_DEPENDS ${_data}/man/ja/*.1)
+foreach(_page IN LISTS _ja_pages)
+  quorvane_install_gzipped(${_page} ${CMAKE_INSTALL_MANDIR}/ja/man1 man-ja)
+endforeach()
 quorvane_install_gzipped(${_data}/changelog ${_docdir})
 
 # The machine-readable copyright file, with the licence text from LICENSE.
