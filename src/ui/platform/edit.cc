@@ -54,7 +54,7 @@ void Edit::ApplySelectionColours() {
   applying_colours_ = true;
   QPalette own;  // every role inherited
   if (!selection_shown_) {
-    setPalette(own);
+    if (testAttribute(Qt::WA_SetPalette)) setPalette(own);  // back to the inherited colours
     const QPalette inherited = palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
       own.setColor(group, QPalette::Highlight, inherited.color(group, QPalette::Base));
