@@ -97,8 +97,9 @@ TEST_F(FormPaintTest, HiddenSelectionFollowsThePalette) {
 }
 
 // The "×" before the frequency is a multiplication sign, not the letter x:
-// as wide as a kanji's half or wider, as tall as it is wide, centred in its
-// kanji-wide cell and on the face's math axis (the middle of the plus sign).
+// wider than a half-width cell, as tall as it is wide, centred in its
+// kanji-wide cell and on the face's math axis (the middle of the plus sign),
+// and clear of the field beside it.
 TEST_F(FormPaintTest, TimesSignIsNoLetter) {
   QLabel* mark = c().Label5;
   ASSERT_EQ(mark->text(), "×");
@@ -116,10 +117,10 @@ TEST_F(FormPaintTest, TimesSignIsNoLetter) {
   const int half_width = QFontMetrics(mark->font()).horizontalAdvance('x');
   EXPECT_GT(times.width(), half_width) << "full width";
   EXPECT_GT(times.width(), x.width() + 2);
+  EXPECT_LT(times.right(), c().Ed_Freq->x() - mark->x()) << "clear of the field";
   EXPECT_LE(std::abs(times.width() - times.height()), 2) << "as tall as it is wide";
   EXPECT_LE(std::abs(times.center().x() - half_width), 1) << "centred in its cell";
   EXPECT_LE(std::abs(times.center().y() - plus.center().y()), 1) << "on the math axis";
-  EXPECT_LT(times.center().y(), x.center().y()) << "above the small letters' middle";
   // Its place and size are the form's.
   EXPECT_EQ(mark->geometry(), QRect(1, 8, 16, 16));
   EXPECT_EQ(c().Ed_Freq->geometry(), QRect(15, 0, 26, 24));

@@ -14,8 +14,8 @@ void TimesLabel::paintEvent(QPaintEvent* event) {
   if (text() != QStringLiteral("×")) return QLabel::paintEvent(event);
   // Japanese faces draw U+00D7 at half width on the baseline, as small as a
   // letter. The face's full-width plus sign stands in the middle of its em
-  // square on the math axis: the sign is its two strokes turned crosswise,
-  // corner to corner of the plus sign's square, as thick as the plus's bars.
+  // square on the math axis: the sign is two strokes from corner to corner of
+  // the plus's square, as thick as the plus's bars.
   const QString plus = QStringLiteral("＋");
   const QRect cell =
       style()->itemTextRect(fontMetrics(), contentsRect(), alignment(), isEnabled(), plus);
