@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -166,6 +167,18 @@ TEST_F(FormPaintTest, UncheckedIndicatorsStandOutOnADarkPalette) {
   ASSERT_FALSE(unselected->isChecked());
   EXPECT_GE(OutlineContrast(c().CheckBox4, QStyle::SE_CheckBoxIndicator), 3.0);
   EXPECT_GE(OutlineContrast(unselected, QStyle::SE_RadioButtonIndicator), 3.0);
+}
+
+// A platform theme (qt6ct and the like) may give the desktop's style as its
+// own proxy over Fusion: the outline shows there too.
+TEST_F(FormPaintTest, DarkIndicatorsAlsoUnderAThemesProxyStyle) {
+  quorvane::ui::Style style;
+  style.setBaseStyle(new QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+  form_->setPalette(DarkPalette());
+  c().CheckBox4->setChecked(false);
+  c().CheckBox4->setStyle(&style);
+  EXPECT_GE(OutlineContrast(c().CheckBox4, QStyle::SE_CheckBoxIndicator), 3.0);
+  c().CheckBox4->setStyle(nullptr);
 }
 
 // On a light palette every indicator is the plain style's, pixel for pixel.
