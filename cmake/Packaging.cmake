@@ -72,7 +72,11 @@ function(quorvane_install_gzipped source destination)
 endfunction()
 quorvane_install_gzipped(${_data}/man/quorvane.1 ${CMAKE_INSTALL_MANDIR}/man1)
 quorvane_install_gzipped(${_data}/man/quorvane-cli.1 ${CMAKE_INSTALL_MANDIR}/man1)
-quorvane_install_gzipped(${_data}/man/ja/quorvane-cli.1 ${CMAKE_INSTALL_MANDIR}/ja/man1)
+# Every Japanese page, into the Japanese manual section.
+file(GLOB _ja_pages CONFIGURE_DEPENDS ${_data}/man/ja/*.1)
+foreach(_page IN LISTS _ja_pages)
+  quorvane_install_gzipped(${_page} ${CMAKE_INSTALL_MANDIR}/ja/man1)
+endforeach()
 quorvane_install_gzipped(${_data}/changelog ${_docdir})
 
 # quorvane-cli's shell completions, where each shell looks for them.

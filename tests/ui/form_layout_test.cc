@@ -167,7 +167,8 @@ TEST_F(FormLayoutTest, FontsAreFixedPitchJapaneseAtTheirPixelHeights) {
 // Every caption shows whole in its control, its spaces and accelerator included.
 TEST_F(FormLayoutTest, CaptionsFitTheirControls) {
   const auto shown = [](QString caption) { return caption.remove(QLatin1Char('&')); };
-  for (QLabel* label : {c().Label1, c().Label2, c().Label4, c().Label5}) {
+  for (QLabel* label :
+       std::initializer_list<QLabel*>{c().Label1, c().Label2, c().Label4, c().Label5}) {
     EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(shown(label->text())),
               label->contentsRect().width())
         << label->objectName().toStdString();

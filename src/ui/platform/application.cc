@@ -14,6 +14,7 @@
 
 #include "core/command_line.h"
 #include "ui/platform/desktop.h"
+#include "ui/platform/style.h"
 
 namespace quorvane::ui {
 namespace {
@@ -103,6 +104,13 @@ void InitApplication() {
   // at every repaint.
   QApplication::setFont(InstalledFont(QStringLiteral("ＭＳ ゴシック"), 16));
   InstallWindowAccessibility();
+  // The window is drawn in pixels, its faces sized in pixels: the style's
+  // boxes, circles, arrows and margins are sized for 96 dpi too, or with Qt's
+  // scaling switched off on a denser screen they would outgrow the captions
+  // beside them. (With Qt's scaling on, as by default, Qt already works in
+  // 96-dpi pixels and this changes nothing.)
+  QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+  QApplication::setStyle(new Style);
 }
 
 QIcon AppIcon() {
