@@ -10,4 +10,6 @@ scripts/deps.sh clang-tidy
 cmake -S . -B "$build" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 cmake --build "$build"
 mapfile -t sources < <(git ls-files '*.cc' '*.cpp')
-run-clang-tidy -p "$build" -quiet -j"$(nproc)" "${sources[@]/#/$PWD/}"
+# The build is gcc's: its own warning options mean nothing to clang.
+run-clang-tidy -p "$build" -quiet -j"$(nproc)" -extra-arg=-Wno-unknown-warning-option \
+  "${sources[@]/#/$PWD/}"
