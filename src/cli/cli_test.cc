@@ -69,6 +69,7 @@ Result RunCli(std::vector<std::string> args, const std::vector<std::string>& loc
   argv.push_back(nullptr);
   std::vector<std::string> env = Environment(locale);
   std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   const std::string base = "/tmp/quorvane_cli_test." + std::to_string(getpid());

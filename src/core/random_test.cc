@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/error.h"
@@ -24,7 +25,7 @@ class SecureBitsPeer {
  public:
   using ReadFn = SecureBits::ReadFn;
   static std::unique_ptr<SecureBits> Make(ReadFn read) {
-    return std::unique_ptr<SecureBits>(new SecureBits(read));
+    return std::unique_ptr<SecureBits>(new SecureBits(std::move(read)));
   }
   static const unsigned char* block(const SecureBits& bits) {
     return reinterpret_cast<const unsigned char*>(bits.block_.data());
