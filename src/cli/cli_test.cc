@@ -2,11 +2,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
@@ -167,6 +169,43 @@ TEST(QuorvaneCli, AClosedPipeStopsWithEarlierLinesWhole) {
   EXPECT_EQ(have, 900u);  // 100 whole lines
   for (std::size_t i = 8; i < have; i += 9) EXPECT_EQ(got[i], '\n');
   EXPECT_NE(err.find("個のパスワードを書き込んだところで止めました"), std::string::npos) << err;
+}
+
+// Under a file-size limit of 1024 bytes, 1000 lines of 25 bytes fill 40
+// lines and 24 bytes of the 41st; the program neither dies by SIGXFSZ nor
+// leaves the cut line, whether it truncates the file or appends to it.
+TEST(QuorvaneCli, AFileSizeLimitStopsWithWholeLines) {
+  for (const bool append : {false, true}) {
+    SCOPED_TRACE(append ? "appending" : "truncating");
+    const std::string base = "/tmp/quorvane_cli_fsize." + std::to_string(getpid());
+    const std::string before = append ? "kept\n" : "";
+    std::ofstream(base + ".out", std::ios::binary) << before;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // The limit and a default SIGXFSZ whatever the test runner set.
+      std::signal(SIGXFSZ, SIG_DFL);
+      const rlimit limit{1024, 1024};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      const int out = open((base + ".out").c_str(), O_WRONLY | (append ? O_APPEND : O_TRUNC));
+      const int err = open((base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(99);
+      execl(QUORVANE_CLI_PATH, QUORVANE_CLI_PATH, "-n", "1000", "-l", "24", nullptr);
+      _exit(98);
+    }
+    int status;
+    waitpid(pid, &status, 0);
+    const std::string out = Slurp(base + ".out");
+    const std::string err = Slurp(base + ".err");
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    const std::size_t kept = before.size() + 40 * 25;
+    EXPECT_EQ(out.size(), kept);
+    EXPECT_EQ(out.substr(0, before.size()), before);
+    for (std::size_t i = before.size() + 24; i < out.size(); i += 25) ASSERT_EQ(out[i], '\n') << i;
+    EXPECT_NE(err.find(" 40 個のパスワードを書き込んだところで止めました\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("途中で切れて"), std::string::npos) << err;
+  }
 }
 
 // The addition's share of the output follows its frequency: "#" added once

@@ -1,7 +1,6 @@
 // quorvane-cli: the window's passwords on standard output.
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -87,7 +86,7 @@ int Run(int argc, char** argv) {
   }
   if (o.entropy) PrintEntropy(final.pool, o.length);
 
-  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe becomes EPIPE, reported below
+  quorvane::cli::IgnoreWriteSignals();  // a failed write is reported below
   const std::exception_ptr failure = quorvane::cli::Generate(
       final.pool, o.length, o.count, quorvane::cli::ThreadsFor(o.count), out);
   if (out.error() != 0) {
