@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -206,6 +207,34 @@ TEST(QuorvaneCli, AFileSizeLimitStopsWithWholeLines) {
     EXPECT_NE(err.find(" 40 個のパスワードを書き込んだところで止めました\n"), std::string::npos) << err;
     EXPECT_EQ(err.find("途中で切れて"), std::string::npos) << err;
   }
+}
+
+// Killed by a signal that dumps core, the program leaves no core file: its
+// memory holds passwords.
+TEST(QuorvaneCli, LeavesNoCoreDump) {
+  char dir[] = "/tmp/quorvane_cli_coreXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    if (chdir(dir) != 0 || setrlimit(RLIMIT_CORE, &unlimited) != 0 || dup2(fds[1], 1) < 0) _exit(99);
+    execl(QUORVANE_CLI_PATH, QUORVANE_CLI_PATH, "-n", "100000000", nullptr);
+    _exit(98);
+  }
+  close(fds[1]);
+  char first;
+  ASSERT_EQ(read(fds[0], &first, 1), 1);  // it has started writing, and blocks once the pipe is full
+  kill(pid, SIGQUIT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(fds[0]);
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGQUIT);
+  EXPECT_FALSE(WCOREDUMP(status));
 }
 
 // The addition's share of the output follows its frequency: "#" added once

@@ -15,6 +15,7 @@
 #include "core/entropy.h"
 #include "core/error.h"
 #include "core/final_pool.h"
+#include "core/process.h"
 
 namespace {
 
@@ -110,6 +111,8 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quorvane::OccupyClosedStandardFds();
+  quorvane::MakeNonDumpable();  // the passwords stay out of core files
   try {
     return Run(argc, argv);
   } catch (const std::exception& e) {
