@@ -220,13 +220,16 @@ TEST(QuorvaneCli, LeavesNoCoreDump) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
-    if (chdir(dir) != 0 || setrlimit(RLIMIT_CORE, &unlimited) != 0 || dup2(fds[1], 1) < 0) _exit(99);
+    if (chdir(dir) != 0 || setrlimit(RLIMIT_CORE, &unlimited) != 0 || dup2(fds[1], 1) < 0) {
+      _exit(99);
+    }
     execl(QUORVANE_CLI_PATH, QUORVANE_CLI_PATH, "-n", "100000000", nullptr);
     _exit(98);
   }
   close(fds[1]);
   char first;
-  ASSERT_EQ(read(fds[0], &first, 1), 1);  // it has started writing, and blocks once the pipe is full
+  // It has started writing, and blocks once the pipe is full.
+  ASSERT_EQ(read(fds[0], &first, 1), 1);
   kill(pid, SIGQUIT);
   int status = 0;
   waitpid(pid, &status, 0);

@@ -10,8 +10,8 @@
 namespace quorvane {
 namespace {
 
-// With 0, 1 and 2 closed, the next file opened gets none of them, and each standard
-// descriptor still fails as a closed one would for its own direction.
+// With 0, 1 and 2 closed, the next file opened gets none of them, and each
+// standard descriptor still fails as a closed one would for its direction.
 TEST(OccupyClosedStandardFds, FillsTheGapsWithoutSwallowingOutput) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);

@@ -65,8 +65,8 @@ class Scanner {
     uint64_t& pieces = pieces_found_[width == 4 ? 2 : width - 1];
     for (int offset = 0; offset < width; ++offset) {
       run_.clear();
-      for (std::size_t i = static_cast<std::size_t>(offset); i + static_cast<std::size_t>(width) <= n;
-           i += static_cast<std::size_t>(width)) {
+      const auto step = static_cast<std::size_t>(width);
+      for (std::size_t i = static_cast<std::size_t>(offset); i + step <= n; i += step) {
         uint32_t unit = bytes[i];
         for (int k = 1; k < width; ++k) unit |= static_cast<uint32_t>(bytes[i + k]) << (8 * k);
         if (unit >= 0x20 && unit <= 0x7E) {
@@ -87,8 +87,9 @@ class Scanner {
     const char* names[] = {"ascii", "utf16", "utf32"};
     for (int e = 0; e < 3; ++e) {
       found.pieces_in[e] = std::popcount(pieces_found_[e]);
-      found.detail += std::string(e ? " " : "") + names[e] + " " + std::to_string(std::popcount(whole_[e])) +
-                      "/" + std::to_string(std::popcount(pieces_found_[e]));
+      found.detail += std::string(e ? " " : "") + names[e] + " " +
+                      std::to_string(std::popcount(whole_[e])) + "/" +
+                      std::to_string(found.pieces_in[e]);
     }
     explicit_bzero(run_.data(), run_.capacity());
     return found;
@@ -99,7 +100,9 @@ class Scanner {
     if (run_.size() < shortest_) return;
     const std::string_view run(run_);
     for (std::size_t t = 0; t < texts_.size(); ++t) {
-      if (!(whole >> t & 1) && run.find(texts_[t]) != std::string_view::npos) whole |= uint64_t{1} << t;
+      if (!(whole >> t & 1) && run.find(texts_[t]) != std::string_view::npos) {
+        whole |= uint64_t{1} << t;
+      }
     }
     for (std::size_t at = 0; at + MemorySearch::kPiece <= run.size(); ++at) {
       const std::string_view window = run.substr(at, MemorySearch::kPiece);

@@ -154,7 +154,8 @@ TEST_F(FormTest, ANumberFieldsMessageMarksWhatItCannotShow) {
       {QStringLiteral("〓"), QStringLiteral("〓")},
   };
   for (const auto& [typed, shown] : cases) {
-    for (QLineEdit* field : {static_cast<QLineEdit*>(c().Ed_Num), static_cast<QLineEdit*>(c().Ed_Freq)}) {
+    for (QLineEdit* field :
+         {static_cast<QLineEdit*>(c().Ed_Num), static_cast<QLineEdit*>(c().Ed_Freq)}) {
       c().Ed_Num->setText("8");
       c().Ed_Freq->setText("2");
       field->setText(typed);

@@ -34,8 +34,8 @@ class Memory : public FormTest {
   void CopyAndPaste(int index) {
     c().PW_Group->SetItemIndex(index);
     Run([&] { c().Bt_Copy->click(); });
-    ASSERT_EQ(QGuiApplication::clipboard()->text().size(),
-              static_cast<qsizetype>(c().PW_Group->Items().at(static_cast<std::size_t>(index)).size()));
+    const std::string& entry = c().PW_Group->Items().at(static_cast<std::size_t>(index));
+    ASSERT_EQ(QGuiApplication::clipboard()->text().size(), static_cast<qsizetype>(entry.size()));
   }
 
   static void Report(const char* what, const MemorySearch::Found& found) {
