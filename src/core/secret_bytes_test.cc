@@ -105,10 +105,13 @@ TEST(SecretBytes, StorageStaysOutOfCoreDumpsAndIsLocked) {
     s.resize(size);
     const std::string flags = VmFlagsAt(s.data());
     EXPECT_NE(flags.find(" dd "), std::string::npos) << size << ": " << flags;
-    // Locked wherever the limit leaves room (root needs none).
+    // Locked wherever the limit leaves room (root needs none); AddressSanitizer
+    // turns mlock into a no-op.
+#ifndef __SANITIZE_ADDRESS__
     if (geteuid() == 0 || memlock.rlim_cur >= 1024 * 1024) {
       EXPECT_NE(flags.find(" lo "), std::string::npos) << size << ": " << flags;
     }
+#endif
   }
 }
 

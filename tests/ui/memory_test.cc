@@ -16,6 +16,15 @@ using quorvane::MemorySearch;
 
 class Memory : public FormTest {
  protected:
+  void SetUp() override {
+#ifdef __SANITIZE_ADDRESS__
+    // Its quarantine keeps every freed block, Qt's own passing copies
+    // included, and its reserved ranges make the search take minutes.
+    GTEST_SKIP() << "not under AddressSanitizer";
+#endif
+    FormTest::SetUp();
+  }
+
   // A batch of letters-long passwords, painted.
   void Generate(int letters) {
     c().Ed_Num->setText(QString::number(letters));

@@ -126,6 +126,9 @@ using X11Copy = FormTest;
 // Each paste makes Qt render the text for the transfer; once another program
 // owns the clipboard, neither the copy nor any rendering of it is left.
 TEST_F(X11Copy, APastedPasswordIsGoneOnceAnotherProgramCopies) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer's quarantine keeps Qt's passing copies";
+#endif
   c().Ed_Num->setText(QStringLiteral("40"));
   Run([&] { c().Bt_Generate->click(); });
   c().PW_Group->SetItemIndex(3);
