@@ -20,6 +20,7 @@
 #include "core/error.h"
 #include "core/final_pool.h"
 #include "core/messages.h"
+#include "core/process.h"
 #include "core/synthesis.h"
 #include "core/version.h"
 
@@ -100,8 +101,9 @@ int Run(int argc, char** argv) {
     return kUsage;
   }
   const quorvane::cli::Options& o = parsed.options;
-  // A closed pipe becomes EPIPE, handled where each write is checked.
-  std::signal(SIGPIPE, SIG_IGN);
+  // A closed pipe becomes EPIPE and a file-size limit EFBIG, handled where
+  // each write is checked.
+  quorvane::cli::IgnoreWriteSignals();
   LineWriter out(STDOUT_FILENO);
   if (o.help || o.version) {
     const std::string text =
@@ -146,6 +148,8 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quorvane::OccupyClosedStandardFds();
+  quorvane::MakeNonDumpable();  // the passwords stay out of core files
   try {
     return Run(argc, argv);
   } catch (const std::exception& e) {

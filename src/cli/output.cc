@@ -8,9 +8,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 
 namespace quorvane::cli {
+
+void IgnoreWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 bool LineWriter::Write(std::string_view lines) {
   while (!lines.empty() && error_ == 0) {
@@ -29,6 +35,18 @@ bool LineWriter::Write(std::string_view lines) {
 }
 
 bool LineWriter::WriteAll(std::string_view piece) {
+  // A file opened for appending grows from its end, wherever that is: its
+  // size before the piece is where a cut line is taken back to.
+  if (appending_ < 0) {
+    struct stat st;
+    const int flags = ::fcntl(fd_, F_GETFL);
+    appending_ = flags >= 0 && (flags & O_APPEND) && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  }
+  off_t start = -1;
+  if (appending_ > 0) {
+    struct stat st;
+    if (::fstat(fd_, &st) == 0) start = st.st_size;
+  }
   std::size_t done = 0;
   while (done < piece.size()) {
     const ssize_t n = ::write(fd_, piece.data() + done, piece.size() - done);
@@ -47,16 +65,22 @@ bool LineWriter::WriteAll(std::string_view piece) {
     lines_ += static_cast<uint64_t>(std::count(sent.begin(), sent.end(), '\n'));
     const std::size_t last = sent.rfind('\n');
     const std::size_t tail = last == std::string_view::npos ? sent.size() : sent.size() - last - 1;
-    if (tail > 0) TakeBack(tail);
+    if (tail > 0) TakeBack(tail, start < 0 ? -1 : start + static_cast<off_t>(done));
     return false;
   }
   return true;
 }
 
-void LineWriter::TakeBack(std::size_t bytes) {
+void LineWriter::TakeBack(std::size_t bytes, off_t appended_end) {
   struct stat st;
-  const int flags = ::fcntl(fd_, F_GETFL);
-  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && flags >= 0 && !(flags & O_APPEND)) {
+  if (appending_ > 0) {
+    // Only while the file ends where this piece ended: another writer may
+    // have appended since, and its lines are not ours to cut.
+    if (appended_end >= 0 && ::fstat(fd_, &st) == 0 && st.st_size == appended_end &&
+        ::ftruncate(fd_, appended_end - static_cast<off_t>(bytes)) == 0) {
+      return;
+    }
+  } else if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
     const off_t at = ::lseek(fd_, 0, SEEK_CUR);
     if (at >= static_cast<off_t>(bytes) && ::ftruncate(fd_, at - static_cast<off_t>(bytes)) == 0 &&
         ::lseek(fd_, at - static_cast<off_t>(bytes), SEEK_SET) >= 0) {

@@ -1,13 +1,13 @@
 #include "cli/output.h"
 #include "cli/test_pipe.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -48,32 +48,46 @@ TEST(LineWriter, StopsAtAClosedPipe) {
   EXPECT_FALSE(w.Write(Lines(1, 'b')));  // stays stopped
 }
 
-// A file that may grow to 100 bytes only: the kernel takes 100 of 180 bytes
-// (11 lines and one byte of the 12th), then refuses with EFBIG. The cut byte
-// is taken back, so the file ends with the 11th whole line.
+// A file that may grow to 100 bytes only: the kernel takes what fits of 180
+// bytes, then refuses with EFBIG. The cut line is taken back, whether the
+// file is written from its start (11 lines fit, and one byte) or appended to
+// after 5 bytes of its own (10 lines, and five bytes).
 TEST(LineWriter, TakesACutLineBackFromAFile) {
-  char path[] = "/tmp/quorvane_cli_outputXXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{100, 100};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    LineWriter w(fd);
-    const bool ok = w.Write(Lines(20, 'z'));
-    _exit(!ok && w.error() == EFBIG && w.lines_written() == 11 && !w.cut_line() ? 0 : 1);
+  const struct {
+    const char* name;
+    int flags;
+    std::string before;
+    uint64_t lines;
+  } cases[] = {{"written", O_WRONLY, "", 11}, {"appended", O_WRONLY | O_APPEND, "kept\n", 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    char path[] = "/tmp/quorvane_cli_outputXXXXXX";
+    const int made = mkstemp(path);
+    ASSERT_GE(made, 0);
+    ASSERT_EQ(write(made, c.before.data(), c.before.size()), static_cast<ssize_t>(c.before.size()));
+    close(made);
+    const int fd = open(path, c.flags);
+    ASSERT_GE(fd, 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      IgnoreWriteSignals();
+      const rlimit limit{100, 100};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      LineWriter w(fd);
+      const bool ok = w.Write(Lines(20, 'z'));
+      _exit(!ok && w.error() == EFBIG && w.lines_written() == c.lines && !w.cut_line() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(fd);
+    std::ifstream in(path);
+    std::stringstream got;
+    got << in.rdbuf();
+    std::remove(path);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(got.str(), c.before + Lines(static_cast<int>(c.lines), 'z'));
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(fd);
-  std::ifstream in(path);
-  std::stringstream got;
-  got << in.rdbuf();
-  std::remove(path);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(got.str(), Lines(11, 'z'));
 }
 
 }  // namespace

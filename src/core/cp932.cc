@@ -11,7 +11,6 @@
 namespace quorvane {
 namespace {
 
-constexpr std::string_view kGeta = "\x81\xAC";                // U+3013 in code page 932
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";     // U+FFFD in UTF-8
 
 // One iconv conversion descriptor, closed when it goes out of scope.
@@ -122,12 +121,12 @@ bool Cp932ConverterAvailable() {
   return true;
 }
 
-std::string Cp932FromUtf8(std::string_view utf8) {
+std::string Cp932FromUtf8(std::string_view utf8, std::string_view unheld) {
   // Character by character, so that one that code page 932 cannot hold turns
-  // into the geta mark alone. glibc also maps some characters one way only
+  // into unheld alone. glibc also maps some characters one way only
   // (U+00A5 to 0x5C, U+203E to 0x7E) and drops others (U+E0000-U+E007F);
   // a character other than ASCII that would come out as nothing or as an
-  // ASCII byte becomes the geta mark as well.
+  // ASCII byte becomes unheld as well.
   Converter converter("CP932", "UTF-8");
   std::string out;
   out.reserve(utf8.size());
@@ -142,7 +141,7 @@ std::string Cp932FromUtf8(std::string_view utf8) {
         (length == 1 || one.size() > 1 || static_cast<unsigned char>(one[0]) >= 0x80)) {
       out += one;
     } else {
-      out += kGeta;
+      out += unheld;
     }
   }
   return out;

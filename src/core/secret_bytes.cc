@@ -7,6 +7,8 @@
 #include <new>
 #include <utility>
 
+#include "core/locked_storage.h"
+
 namespace quorvane {
 
 SecretBytes::SecretBytes(SecretBytes&& other) noexcept
@@ -33,11 +35,11 @@ void SecretBytes::Release(char* p, std::size_t capacity) {
   if (!p) return;
   explicit_bzero(p, capacity);
   if (on_release_) on_release_(p, capacity);
-  ::operator delete(p);
+  FreeLockedStorage(p, capacity);
 }
 
 void SecretBytes::Reallocate(std::size_t capacity, std::string_view tail) {
-  char* fresh = static_cast<char*>(::operator new(capacity));
+  char* fresh = static_cast<char*>(AllocateLockedStorage(capacity));
   if (size_ > 0) std::memcpy(fresh, data_, size_);
   if (!tail.empty()) std::memcpy(fresh + size_, tail.data(), tail.size());
   Release(data_, capacity_);
