@@ -32,17 +32,27 @@ const std::vector<SecretBytesPeer::Released>& SecretBytesPeer::Releases() const 
 }  // namespace quorvane
 
 // The test programs link with --wrap for quorvane::FreeLockedStorage(void*,
-// std::size_t): calls from other objects (SecretBytes's among them) come here
-// first, the real function's own name being __real_ and the same.
-// NOLINTNEXTLINE(bugprone-reserved-identifier): the names the linker gives
-extern "C" void __real__ZN8quorvane17FreeLockedStorageEPvm(void* p, std::size_t n) noexcept;
+// std::size_t) (tests/support/CMakeLists.txt): calls from other objects
+// (SecretBytes's among them) reach the wrapper, and the real function goes by
+// the __real_ name. The symbols are named by their mangled names, whose last
+// letter is std::size_t's type.
+#if defined(_WIN64)
+#define QUORVANE_FREE_LOCKED_STORAGE "_ZN8quorvane17FreeLockedStorageEPvy"
+#else
+#define QUORVANE_FREE_LOCKED_STORAGE "_ZN8quorvane17FreeLockedStorageEPvm"
+#endif
+static_assert(sizeof(std::size_t) == 8, "the names above are those of 64-bit systems");
 
-// NOLINTNEXTLINE(bugprone-reserved-identifier)
-extern "C" void __wrap__ZN8quorvane17FreeLockedStorageEPvm(void* p, std::size_t n) noexcept {
+void RealFreeLockedStorage(void* p, std::size_t n) noexcept
+    __asm__("__real_" QUORVANE_FREE_LOCKED_STORAGE);
+void WrappedFreeLockedStorage(void* p, std::size_t n) noexcept
+    __asm__("__wrap_" QUORVANE_FREE_LOCKED_STORAGE);
+
+void WrappedFreeLockedStorage(void* p, std::size_t n) noexcept {
   if (quorvane::recording) {
     const auto* bytes = static_cast<const unsigned char*>(p);
     quorvane::released().push_back(
         {n, std::all_of(bytes, bytes + n, [](unsigned char c) { return c == 0; })});
   }
-  __real__ZN8quorvane17FreeLockedStorageEPvm(p, n);
+  RealFreeLockedStorage(p, n);
 }
