@@ -66,10 +66,12 @@ Result RunCli(std::vector<std::string> args, const std::vector<std::string>& loc
               const std::string& out_path = "") {
   args.insert(args.begin(), QUORVANE_CLI_PATH);
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> env = Environment(locale);
   std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   const std::string base = "/tmp/quorvane_cli_test." + std::to_string(getpid());

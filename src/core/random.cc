@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "core/error.h"
 #include "core/messages.h"
@@ -12,7 +13,7 @@ namespace quorvane {
 
 SecureBits::SecureBits() : SecureBits(&::getrandom) {}
 
-SecureBits::SecureBits(ReadFn read) : read_(read) { block_.resize(kBlockBytes); }
+SecureBits::SecureBits(ReadFn read) : read_(std::move(read)) { block_.resize(kBlockBytes); }
 
 // The block clears itself.
 SecureBits::~SecureBits() { explicit_bzero(&word_, sizeof word_); }
@@ -35,22 +36,9 @@ void SecureBits::Refill() {
   bytes_read_ += kBlockBytes;
 }
 
-namespace {
-
-SecureBits* system_replacement = nullptr;  // set by ScopedSystemBits
-
-}  // namespace
-
 SecureBits& SystemBits() {
-  if (system_replacement) [[unlikely]] return *system_replacement;
   static SecureBits kernel;
   return kernel;
 }
-
-ScopedSystemBits::ScopedSystemBits(SecureBits& bits) : replaced_(system_replacement) {
-  system_replacement = &bits;
-}
-
-ScopedSystemBits::~ScopedSystemBits() { system_replacement = replaced_; }
 
 }  // namespace quorvane

@@ -34,7 +34,6 @@ SecretBytes& SecretBytes::operator=(SecretBytes&& other) noexcept {
 void SecretBytes::Release(char* p, std::size_t capacity) {
   if (!p) return;
   explicit_bzero(p, capacity);
-  if (on_release_) on_release_(p, capacity);
   FreeLockedStorage(p, capacity);
 }
 
