@@ -86,9 +86,10 @@ class Scanner {
     found.pieces = std::popcount(pieces_found_[0] | pieces_found_[1] | pieces_found_[2]);
     const char* names[] = {"ascii", "utf16", "utf32"};
     for (int e = 0; e < 3; ++e) {
+      found.whole_in[e] = std::popcount(whole_[e]);
       found.pieces_in[e] = std::popcount(pieces_found_[e]);
       found.detail += std::string(e ? " " : "") + names[e] + " " +
-                      std::to_string(std::popcount(whole_[e])) + "/" +
+                      std::to_string(found.whole_in[e]) + "/" +
                       std::to_string(found.pieces_in[e]);
     }
     explicit_bzero(run_.data(), run_.capacity());
@@ -139,7 +140,9 @@ MemorySearch::Found MemorySearch::Scan() const {
   // The buffer is mapped after the list is taken, so it is not read itself.
   void* mapped = ::mmap(nullptr, kOverlap + kChunk, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mem < 0 || mapped == MAP_FAILED) return {-1, -1, {-1, -1, -1}, "cannot read /proc/self/mem"};
+  if (mem < 0 || mapped == MAP_FAILED) {
+    return {-1, -1, {-1, -1, -1}, {-1, -1, -1}, "cannot read /proc/self/mem"};
+  }
   auto* buffer = static_cast<unsigned char*>(mapped);
   for (const Region& r : regions) {
     std::size_t kept = 0;  // bytes carried over from the chunk before

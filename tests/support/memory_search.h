@@ -21,6 +21,7 @@ class MemorySearch {
   struct Found {
     int whole = 0;
     int pieces = 0;
+    int whole_in[3] = {};   // in ASCII, UTF-16, UTF-32
     int pieces_in[3] = {};  // in ASCII, UTF-16, UTF-32
     std::string detail;
   };
