@@ -1,7 +1,7 @@
 // The program itself: its output, its messages and its exit status.
 #include <fcntl.h>
-#include <locale.h>
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -97,7 +97,8 @@ Result RunCli(std::vector<std::string> args, const std::vector<std::string>& loc
 }
 
 // Every line has letters bytes, all from pool, none a space at an end.
-void ExpectPasswords(const Result& r, std::size_t count, std::size_t letters, const std::string& pool) {
+void ExpectPasswords(const Result& r, std::size_t count, std::size_t letters,
+                     const std::string& pool) {
   ASSERT_EQ(r.lines.size(), count);
   ASSERT_TRUE(r.out.empty() || r.out.back() == '\n');
   for (const std::string& line : r.lines) {
@@ -118,7 +119,8 @@ TEST(QuorvaneCli, StartUpSettingsGiveEightPasswordsOfEight) {
 TEST(QuorvaneCli, OptionsShapeThePool) {
   // Symbol set 3 only, capitals added: spaces inside, never at an end. 600
   // passwords take both threads where there are two cores.
-  const Result r = RunCli({"-c3", "--add=AB", "--frequency", "$10", "-x", "~", "-l", "3", "-n", "600"});
+  const Result r =
+      RunCli({"-c3", "--add=AB", "--frequency", "$10", "-x", "~", "-l", "3", "-n", "600"});
   EXPECT_EQ(r.status, 0) << r.err;
   ExpectPasswords(r, 600, 3, " \"\\<>?^`|AB");
   bool inner_space = false;
@@ -138,7 +140,8 @@ TEST(QuorvaneCli, HelpVersionAndUsageErrors) {
   EXPECT_EQ(version.status, 0);
   std::ifstream licence(QUORVANE_SOURCE_DIR "/LICENSE");
   std::string copyright;
-  while (std::getline(licence, copyright) && copyright.rfind("Copyright ", 0) != 0) {}
+  while (std::getline(licence, copyright) && copyright.rfind("Copyright ", 0) != 0) {
+  }
   ASSERT_FALSE(copyright.empty());
   EXPECT_EQ(version.out.rfind(std::string("quorvane-cli (Quorvane) ") + QUORVANE_VERSION + "\n" +
                                   copyright + "\nLicense: MIT",
@@ -289,7 +292,8 @@ TEST(QuorvaneCli, AClosedPipeEndsQuietly) {
   close(fds[1]);
   std::string got(900, '\0');
   std::size_t have = 0;
-  for (ssize_t k; have < got.size() && (k = read(fds[0], got.data() + have, got.size() - have)) > 0;) {
+  for (ssize_t k;
+       have < got.size() && (k = read(fds[0], got.data() + have, got.size() - have)) > 0;) {
     have += static_cast<std::size_t>(k);
   }
   close(fds[0]);
@@ -307,9 +311,8 @@ TEST(QuorvaneCli, AClosedPipeEndsQuietly) {
 TEST(QuorvaneCli, AFullDiskIsAnError) {
   const Result r = RunCli({"-n", "1000"}, {}, "/dev/full");
   EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.err,
-            "quorvane-cli: cannot write to standard output (" + std::string(std::strerror(ENOSPC)) +
-                "): stopped after 0 passwords\n");
+  EXPECT_EQ(r.err, "quorvane-cli: cannot write to standard output (" +
+                       std::string(std::strerror(ENOSPC)) + "): stopped after 0 passwords\n");
 }
 
 // Under a file-size limit of 1024 bytes, 1000 lines of 25 bytes fill 40

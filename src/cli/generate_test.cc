@@ -20,8 +20,8 @@ TEST(Generate, MakesExactlyTheCountOnAnyNumberOfThreads) {
     int64_t count;
     int threads;
   };
-  for (const Case c : {Case{0, 3}, Case{1, 3}, Case{kChunk + 1, 3}, Case{3 * kChunk + 2, 3},
-                       Case{5, 1}}) {
+  for (const Case c :
+       {Case{0, 3}, Case{1, 3}, Case{kChunk + 1, 3}, Case{3 * kChunk + 2, 3}, Case{5, 1}}) {
     std::FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);
     LineWriter out(fileno(f));

@@ -89,8 +89,7 @@ class Scanner {
       found.whole_in[e] = std::popcount(whole_[e]);
       found.pieces_in[e] = std::popcount(pieces_found_[e]);
       found.detail += std::string(e ? " " : "") + names[e] + " " +
-                      std::to_string(found.whole_in[e]) + "/" +
-                      std::to_string(found.pieces_in[e]);
+                      std::to_string(found.whole_in[e]) + "/" + std::to_string(found.pieces_in[e]);
     }
     explicit_bzero(run_.data(), run_.capacity());
     return found;

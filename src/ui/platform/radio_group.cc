@@ -1,7 +1,7 @@
 #include "ui/platform/radio_group.h"
 
-#include <QAccessible>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QRadioButton>
