@@ -17,14 +17,14 @@ constexpr bool IsLeadByte(unsigned char b) {
 /// more outside 0xA0-0xDF; two-byte characters and a lead byte at the end go.
 std::string FilterInputChars(std::string_view text);
 
-/// UTF-8 to code page 932 through iconv; a character that code page 932
+/// UTF-8 to code page 932 through the system's conversion; a character that code page 932
 /// cannot hold becomes the geta mark U+3013 (two bytes 0x81 0xAC).
 std::string Cp932FromUtf8(std::string_view utf8);
 
-/// True when iconv can open its converters between code page 932 and UTF-8.
+/// True when the system can convert between code page 932 and UTF-8.
 bool Cp932ConverterAvailable();
 
-/// Code page 932 to UTF-8 through iconv; a byte that starts no valid
+/// Code page 932 to UTF-8 through the system's conversion; a byte that starts no valid
 /// character becomes U+FFFD.
 std::string Utf8FromCp932(std::string_view cp932);
 

@@ -1,11 +1,11 @@
 #include "core/secret_bytes.h"
 
-#include <string.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
+
+#include "core/platform.h"
 
 namespace quorvane {
 
@@ -31,7 +31,7 @@ SecretBytes& SecretBytes::operator=(SecretBytes&& other) noexcept {
 
 void SecretBytes::Release(char* p, std::size_t capacity) {
   if (!p) return;
-  explicit_bzero(p, capacity);
+  platform::Wipe(p, capacity);
   if (on_release_) on_release_(p, capacity);
   ::operator delete(p);
 }
@@ -54,7 +54,7 @@ void SecretBytes::resize(std::size_t n) {
     reserve(n);
     std::memset(data_ + size_, 0, n - size_);
   } else if (n < size_) {
-    explicit_bzero(data_ + n, size_ - n);
+    platform::Wipe(data_ + n, size_ - n);
   }
   size_ = n;
 }

@@ -4,12 +4,11 @@
 #include <QEvent>
 #include <QRadioButton>
 
-#include <string.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <utility>
 
+#include "core/platform.h"
 #include "ui/platform/cp932_text.h"
 
 namespace {
@@ -17,7 +16,7 @@ namespace {
 // Clears the bytes of every entry (each made at its size, so its storage
 // holds nothing more).
 void Wipe(std::vector<std::string>& items) {
-  for (std::string& item : items) explicit_bzero(item.data(), item.size());
+  for (std::string& item : items) quorvane::platform::Wipe(item.data(), item.size());
 }
 
 // text with each "&" doubled, which shows one ampersand and makes no access
