@@ -1,8 +1,5 @@
 // The program itself: its output, its messages and its exit status.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,12 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/test_process.h"
 #include "core/cp932.h"
 #include "core/entropy.h"
 #include "core/final_pool.h"
 #include "core/messages.h"
-
-extern char** environ;
 
 namespace quorvane::cli {
 namespace {
@@ -41,22 +37,14 @@ std::string Slurp(const std::string& path) {
 // Runs the program with args; stdout and stderr go to files, read back.
 Result RunCli(std::vector<std::string> args) {
   args.insert(args.begin(), QUORVANE_CLI_PATH);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const std::string base = "/tmp/quorvane_cli_test." + std::to_string(getpid());
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, (base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&fa, 2, (base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid;
+  const std::string base = test::ScratchPath("quorvane_cli_test");
   Result r;
-  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
-    int status;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  const int out = test::CreateScratchFile(base + ".out");
+  if (out >= 0) {
+    test::Child child(args, out, base + ".err");
+    close(out);
+    r.status = child.Wait();
   }
-  posix_spawn_file_actions_destroy(&fa);
   r.out = Slurp(base + ".out");
   r.err = Slurp(base + ".err");
   std::istringstream in(r.out);
@@ -140,30 +128,22 @@ TEST(QuorvaneCli, EntropyGoesToStandardError) {
 
 TEST(QuorvaneCli, AClosedPipeStopsWithEarlierLinesWhole) {
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const std::string err_path = "/tmp/quorvane_cli_pipe." + std::to_string(getpid());
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-  posix_spawn_file_actions_addclose(&fa, fds[0]);
-  posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::string path = QUORVANE_CLI_PATH, n = "-n", many = "100000";
-  char* argv[] = {path.data(), n.data(), many.data(), nullptr};
-  pid_t pid;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv, environ), 0);
-  posix_spawn_file_actions_destroy(&fa);
+  ASSERT_TRUE(test::MakePipe(fds));
+  const std::string err_path = test::ScratchPath("quorvane_cli_pipe");
+  test::Child child({QUORVANE_CLI_PATH, "-n", "100000"}, fds[1], err_path);
   close(fds[1]);
+  ASSERT_TRUE(child.started());
   std::string got(900, '\0');
   std::size_t have = 0;
-  for (ssize_t k; have < got.size() && (k = read(fds[0], got.data() + have, got.size() - have)) > 0;) {
+  while (have < got.size()) {
+    const auto k = read(fds[0], got.data() + have, got.size() - have);
+    if (k <= 0) break;
     have += static_cast<std::size_t>(k);
   }
   close(fds[0]);
-  int status;
-  waitpid(pid, &status, 0);
+  const int status = child.Wait();
   const std::string err = Slurp(err_path);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(status, 3);
   EXPECT_EQ(have, 900u);  // 100 whole lines
   for (std::size_t i = 8; i < have; i += 9) EXPECT_EQ(got[i], '\n');
   EXPECT_NE(err.find("個のパスワードを書き込んだところで止めました"), std::string::npos) << err;

@@ -1,17 +1,17 @@
 // quorvane-cli: the window's passwords on standard output.
-#include <unistd.h>
-
-#include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "cli/generate.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/platform.h"
 #include "core/cp932.h"
 #include "core/entropy.h"
 #include "core/error.h"
@@ -24,7 +24,17 @@ using quorvane::cli::LineWriter;
 constexpr char kName[] = "quorvane-cli";
 enum Exit { kOk = 0, kWarning = 1, kUsage = 2, kFailure = 3 };
 
-void Say(const std::string& text) { std::fputs(text.c_str(), stderr); }
+constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
+
+// Through the system's writer, so that a console shows the Japanese text.
+void Say(const std::string& text) {
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = quorvane::cli::platform::Write(kStandardError, text.data() + done, text.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
 
 std::string Fixed(double v, int decimals) {
   char buf[64];
@@ -71,7 +81,7 @@ int Run(int argc, char** argv) {
     return kUsage;
   }
   const quorvane::cli::Options& o = parsed.options;
-  LineWriter out(STDOUT_FILENO);
+  LineWriter out(kStandardOutput);
   if (o.help || o.version) {
     const std::string text =
         o.help ? quorvane::cli::HelpText() : std::string(kName) + " " + QUORVANE_VERSION + "\n";
@@ -87,7 +97,7 @@ int Run(int argc, char** argv) {
   }
   if (o.entropy) PrintEntropy(final.pool, o.length);
 
-  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe becomes EPIPE, reported below
+  quorvane::cli::platform::ReportClosedPipes();  // reported below
   const std::exception_ptr failure = quorvane::cli::Generate(
       final.pool, o.length, o.count, quorvane::cli::ThreadsFor(o.count), out);
   if (out.error() != 0) {
@@ -111,8 +121,13 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quorvane::cli::platform::PrepareStandardStreams();
   try {
-    return Run(argc, argv);
+    std::vector<std::string> args = quorvane::cli::platform::Utf8Arguments(argc, argv);
+    std::vector<char*> utf8_argv;
+    for (std::string& a : args) utf8_argv.push_back(a.data());
+    utf8_argv.push_back(nullptr);
+    return Run(static_cast<int>(args.size()), utf8_argv.data());
   } catch (const std::exception& e) {
     Say(std::string(kName) + ": " + e.what() + "\n");
     return kFailure;

@@ -116,7 +116,14 @@ Parsed ParseOptions(int argc, char** argv) {
       case 'h': o.help = true; return out;
       case 'V': o.version = true; return out;
       case ':':
-        error = NameOf(optopt, written) + " には値が必要です";
+        // A value missing; with mingw's getopt_long also a value given to a
+        // long option that takes none ("--entropy=yes"), which glibc's
+        // reports as '?' below.
+        if (std::string(written).rfind("--", 0) == 0 && std::string(written).find('=') != std::string::npos) {
+          error = NameOf(optopt, written) + " は値をとりません";
+        } else {
+          error = NameOf(optopt, written) + " には値が必要です";
+        }
         break;
       default:  // '?'
         if (optopt != 0 && std::string(written).rfind("--", 0) == 0) {

@@ -1,22 +1,18 @@
 #include "cli/output.h"
 
-#include <fcntl.h>
-#include <limits.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+
+#include "cli/platform.h"
 
 namespace quorvane::cli {
 
 bool LineWriter::Write(std::string_view lines) {
   while (!lines.empty() && error_ == 0) {
-    // The longest run of whole lines that fits PIPE_BUF, or one line if
-    // a single line is longer (no line here is).
-    std::size_t take = std::min<std::size_t>(lines.size(), PIPE_BUF);
+    // The longest run of whole lines that a pipe takes whole, or one line
+    // if a single line is longer (no line here is).
+    std::size_t take = std::min<std::size_t>(lines.size(), platform::AtomicPipeWrite());
     if (take < lines.size()) {
       const std::size_t end = lines.rfind('\n', take - 1);
       take = end == std::string_view::npos ? lines.find('\n') + 1 : end + 1;
@@ -31,16 +27,13 @@ bool LineWriter::Write(std::string_view lines) {
 bool LineWriter::WriteAll(std::string_view piece) {
   std::size_t done = 0;
   while (done < piece.size()) {
-    const ssize_t n = ::write(fd_, piece.data() + done, piece.size() - done);
+    const ssize_t n = platform::Write(fd_, piece.data() + done, piece.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd_, POLLOUT, 0};
-      if (::poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
-    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && platform::WaitWritable(fd_)) continue;
     error_ = n < 0 ? errno : EIO;
     // The whole lines of piece that went out still count; a cut one goes back.
     const std::string_view sent = piece.substr(0, done);
@@ -54,16 +47,7 @@ bool LineWriter::WriteAll(std::string_view piece) {
 }
 
 void LineWriter::TakeBack(std::size_t bytes) {
-  struct stat st;
-  const int flags = ::fcntl(fd_, F_GETFL);
-  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && flags >= 0 && !(flags & O_APPEND)) {
-    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
-    if (at >= static_cast<off_t>(bytes) && ::ftruncate(fd_, at - static_cast<off_t>(bytes)) == 0 &&
-        ::lseek(fd_, at - static_cast<off_t>(bytes), SEEK_SET) >= 0) {
-      return;
-    }
-  }
-  cut_line_ = true;
+  if (!platform::TruncateBack(fd_, bytes)) cut_line_ = true;
 }
 
 }  // namespace quorvane::cli

@@ -8,8 +8,8 @@
 namespace quorvane::cli {
 
 /// Writes text made of whole lines (each ending in "\n") to fd. Each write()
-/// carries whole lines only and at most PIPE_BUF bytes, which a pipe takes
-/// atomically; a short write is resumed. After an error nothing more is
+/// carries whole lines only and at most the bytes a pipe takes atomically
+/// (PIPE_BUF on Linux); a short write is resumed. After an error nothing more is
 /// written, and a line cut by it is taken back from a regular file.
 class LineWriter {
  public:

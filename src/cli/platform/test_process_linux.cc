@@ -1,0 +1,70 @@
+// Test support on Linux: posix_spawn, pipe2, fork and RLIMIT_FSIZE.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "cli/test_process.h"
+
+extern char** environ;
+
+namespace quorvane::cli::test {
+namespace {
+
+int StatusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+}  // namespace
+
+bool MakePipe(int fds[2]) { return ::pipe2(fds, O_CLOEXEC) == 0; }
+
+std::string ScratchPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / (name + "." + std::to_string(::getpid()))).string();
+}
+
+int CreateScratchFile(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+}
+
+Child::Child(const std::vector<std::string>& args, int out_fd, const std::string& err_path) {
+  std::vector<std::string> copy = args;
+  std::vector<char*> argv;
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, out_fd, 1);
+  posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid;
+  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) handle_ = pid;
+  posix_spawn_file_actions_destroy(&fa);
+}
+
+Child::~Child() { Wait(); }
+
+int Child::Wait() {
+  if (handle_ == -1) return -1;
+  int status;
+  const pid_t pid = ::waitpid(static_cast<pid_t>(handle_), &status, 0);
+  handle_ = -1;
+  return pid < 0 ? -1 : StatusOf(status);
+}
+
+std::optional<bool> WithFileSizeLimit(long bytes, const std::function<bool()>& body) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::_exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return StatusOf(status) == 0;
+}
+
+}  // namespace quorvane::cli::test

@@ -1,0 +1,100 @@
+// Test support on Windows: CreateProcessW with the standard handles given,
+// pipes from the C runtime.
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "cli/test_process.h"
+
+namespace quorvane::cli::test {
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  return out;
+}
+
+// One argument as CommandLineToArgvW and the C runtime read it back.
+std::wstring Quoted(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
+  std::wstring q = L"\"";
+  for (auto it = arg.begin();; ++it) {
+    std::size_t backslashes = 0;
+    while (it != arg.end() && *it == L'\\') {
+      ++it;
+      ++backslashes;
+    }
+    if (it == arg.end()) {
+      q.append(backslashes * 2, L'\\');
+      break;
+    }
+    q.append(*it == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    q += *it;
+  }
+  return q + L'"';
+}
+
+}  // namespace
+
+bool MakePipe(int fds[2]) { return _pipe(fds, 65536, _O_BINARY | _O_NOINHERIT) == 0; }
+
+std::string ScratchPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / (name + "." + std::to_string(_getpid()))).string();
+}
+
+int CreateScratchFile(const std::string& path) {
+  return _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+               _S_IREAD | _S_IWRITE);
+}
+
+Child::Child(const std::vector<std::string>& args, int out_fd, const std::string& err_path) {
+  std::wstring command_line;
+  for (const std::string& a : args) command_line += (command_line.empty() ? L"" : L" ") + Quoted(Wide(a));
+  HANDLE out = nullptr;
+  const auto own_out = reinterpret_cast<HANDLE>(_get_osfhandle(out_fd));
+  if (!DuplicateHandle(GetCurrentProcess(), own_out, GetCurrentProcess(), &out, 0, TRUE,
+                       DUPLICATE_SAME_ACCESS)) {
+    return;
+  }
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  const HANDLE err = CreateFileW(Wide(err_path).c_str(), GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  if (err != INVALID_HANDLE_VALUE &&
+      CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                     &startup, &process)) {
+    CloseHandle(process.hThread);
+    handle_ = reinterpret_cast<std::intptr_t>(process.hProcess);
+  }
+  CloseHandle(out);
+  if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
+}
+
+Child::~Child() { Wait(); }
+
+int Child::Wait() {
+  if (handle_ == -1) return -1;
+  const auto process = reinterpret_cast<HANDLE>(handle_);
+  handle_ = -1;
+  DWORD code = 0;
+  const bool ended = WaitForSingleObject(process, INFINITE) == WAIT_OBJECT_0 &&
+                     GetExitCodeProcess(process, &code);
+  CloseHandle(process);
+  return ended ? static_cast<int>(code) : -1;
+}
+
+std::optional<bool> WithFileSizeLimit(long, const std::function<bool()>&) { return std::nullopt; }
+
+}  // namespace quorvane::cli::test

@@ -1,0 +1,48 @@
+// Test support: child processes, pipes and scratch files on either system.
+// Each system has its own file under platform/ (test_process_linux.cc,
+// test_process_windows.cc).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvane::cli::test {
+
+/// A pipe whose ends no child inherits, in binary mode; false on failure.
+bool MakePipe(int fds[2]);
+
+/// A scratch file's path in the system's temporary folder, named after name
+/// and this process.
+std::string ScratchPath(const std::string& name);
+
+/// Opens path for writing, empty, not inherited by children; -1 on failure.
+int CreateScratchFile(const std::string& path);
+
+/// A program running with its standard output on out_fd and its standard
+/// error in a new file at err_path.
+class Child {
+ public:
+  /// args[0] is the program; started() tells whether it could be run.
+  Child(const std::vector<std::string>& args, int out_fd, const std::string& err_path);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool started() const { return handle_ != -1; }
+  /// Waits for the program to end: its exit code, 128 + the signal that
+  /// ended it, or -1 when it never started.
+  int Wait();
+
+ private:
+  std::intptr_t handle_ = -1;  // the process id or handle
+};
+
+/// Runs body in a child process whose writes may make a file at most bytes
+/// long (a longer write fails with EFBIG): body's result, or nullopt where
+/// the system has no such limit.
+std::optional<bool> WithFileSizeLimit(long bytes, const std::function<bool()>& body);
+
+}  // namespace quorvane::cli::test
