@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "ui/platform/system.h"
+
 namespace quorvane::ui {
 namespace {
 
@@ -14,7 +16,7 @@ class SystemClipboard : public Clipboard {
     if (!clipboard) return false;
     auto* data = new QMimeData;
     data->setText(text);
-    data->setData(kPasswordHintMime, kPasswordHintValue);
+    MarkAsSecret(*data);
     clipboard->setMimeData(data, QClipboard::Clipboard);
     // Ask what the clipboard holds now: the window system may have ignored
     // the take-over (on X11, one that carries an older timestamp than

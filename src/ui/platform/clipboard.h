@@ -20,7 +20,8 @@ Clipboard& TheClipboard();
 /// Puts replacement in place of the system clipboard (nullptr: the system's again).
 void SetClipboardForTesting(Clipboard* replacement);
 
-/// The MIME type and value by which clipboard managers recognise a password.
+/// The MIME type and value by which clipboard managers on Linux recognise a
+/// password.
 inline constexpr char kPasswordHintMime[] = "x-kde-passwordManagerHint";
 inline constexpr char kPasswordHintValue[] = "secret";
 
