@@ -40,17 +40,30 @@ std::wstring Quoted(const std::wstring& arg) {
   return q + L'"';
 }
 
+// The C runtime may leave the handle inheritable whatever its flags said
+// (wine's does): a child holding the reading end would keep the pipe open.
+void NotInherited(int fd) {
+  SetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), HANDLE_FLAG_INHERIT, 0);
+}
+
 }  // namespace
 
-bool MakePipe(int fds[2]) { return _pipe(fds, 65536, _O_BINARY | _O_NOINHERIT) == 0; }
+bool MakePipe(int fds[2]) {
+  if (_pipe(fds, 65536, _O_BINARY | _O_NOINHERIT) != 0) return false;
+  NotInherited(fds[0]);
+  NotInherited(fds[1]);
+  return true;
+}
 
 std::string ScratchPath(const std::string& name) {
   return (std::filesystem::temp_directory_path() / (name + "." + std::to_string(_getpid()))).string();
 }
 
 int CreateScratchFile(const std::string& path) {
-  return _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-               _S_IREAD | _S_IWRITE);
+  const int fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+                       _S_IREAD | _S_IWRITE);
+  if (fd >= 0) NotInherited(fd);
+  return fd;
 }
 
 Child::Child(const std::vector<std::string>& args, int out_fd, const std::string& err_path) {

@@ -24,14 +24,15 @@ std::vector<std::string> ProgramArguments(int, char**) {
 }
 
 void MarkAsSecret(QMimeData& data) {
-  // Each becomes a clipboard format of that name beside the text. The first
-  // asks clipboard monitors to ignore the copy; the others, a DWORD 0 each,
-  // keep it out of the clipboard history and off the cloud clipboard.
+  // Qt registers a MIME type it does not know as a clipboard format of that
+  // name and puts the bytes there as they are. The first asks clipboard
+  // monitors to leave the copy alone; the others, a DWORD 0 each, keep it
+  // out of the clipboard history and off the cloud clipboard.
   const QByteArray zero(4, '\0');
-  data.setData(QStringLiteral("application/x-qt-windows-mime;value=\"ExcludeClipboardContentFromMonitorProcessing\""),
-               zero);
-  data.setData(QStringLiteral("application/x-qt-windows-mime;value=\"CanIncludeInClipboardHistory\""), zero);
-  data.setData(QStringLiteral("application/x-qt-windows-mime;value=\"CanUploadToCloudClipboard\""), zero);
+  for (const char* format : {"ExcludeClipboardContentFromMonitorProcessing",
+                             "CanIncludeInClipboardHistory", "CanUploadToCloudClipboard"}) {
+    data.setData(QString::fromLatin1(format), zero);
+  }
 }
 
 QString QtTranslationsDir() { return QStringLiteral(":/i18n"); }
