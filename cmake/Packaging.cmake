@@ -58,18 +58,33 @@ endforeach()
 install(FILES ${_data}/icons/hicolor/scalable/apps/quorvane.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${QUORVANE_APP_ID}.svg)
 
-# Installs SOURCE compressed (gzip -9n: no name, no time stamp) into DESTINATION.
+# Installs SOURCE (a file under data/) compressed (gzip -9n: no name, no time
+# stamp) into DESTINATION.
 add_custom_target(quorvane_gzipped ALL)
 function(quorvane_install_gzipped source destination)
-  get_filename_component(_name ${source} NAME)
+  file(RELATIVE_PATH _name ${_data} ${source})
   set(_gz ${_out}/${_name}.gz)
-  add_custom_command(OUTPUT ${_gz} COMMAND gzip -9n -c ${source} > ${_gz} DEPENDS ${source} VERBATIM)
+  get_filename_component(_gz_dir ${_gz} DIRECTORY)
+  add_custom_command(OUTPUT ${_gz} COMMAND ${CMAKE_COMMAND} -E make_directory ${_gz_dir}
+                     COMMAND gzip -9n -c ${source} > ${_gz} DEPENDS ${source} VERBATIM)
   target_sources(quorvane_gzipped PRIVATE ${_gz})
   install(FILES ${_gz} DESTINATION ${destination})
 endfunction()
 quorvane_install_gzipped(${_data}/man/quorvane.1 ${CMAKE_INSTALL_MANDIR}/man1)
 quorvane_install_gzipped(${_data}/man/quorvane-cli.1 ${CMAKE_INSTALL_MANDIR}/man1)
+# Every Japanese page, into the Japanese manual section.
+file(GLOB _ja_pages CONFIGURE_DEPENDS ${_data}/man/ja/*.1)
+foreach(_page IN LISTS _ja_pages)
+  quorvane_install_gzipped(${_page} ${CMAKE_INSTALL_MANDIR}/ja/man1)
+endforeach()
 quorvane_install_gzipped(${_data}/changelog ${_docdir})
+
+# quorvane-cli's shell completions, where each shell looks for them.
+install(FILES ${_data}/completion/quorvane-cli.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quorvane-cli)
+install(FILES ${_data}/completion/_quorvane-cli DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${_data}/completion/quorvane-cli.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 
 # The machine-readable copyright file, with the licence text from LICENSE.
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE _licence)

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Renders Quorvane's icon files from the pixel art in quorvane.xpm.
+"""Renders Quorvane's icon files from its pixel art and its vector drawing.
 
-The 32 px art (quorvane.xpm) is the design; quorvane-16.xpm is the same design
-redrawn for 16 px. This writes the hicolor PNGs (16 from the 16 px art, 32 as
-is, 64/128/256 by whole-pixel enlargement, 22/24/48 by area averaging) and a
-scalable SVG with one <rect> per run of equal pixels. The files are named
-quorvane.png and quorvane.svg; installing renames them to the application id.
+The 32 px art (quorvane.xpm) is the design and the window's own icon;
+quorvane-16.xpm is the same design redrawn for 16 px. DRAWING below is the
+same design as vector shapes on the 32-unit grid. This writes the hicolor
+PNGs (16 from the 16 px art, 32 as is, 64 by whole-pixel enlargement, 22/24/48
+by area averaging, 128 and 256 rendered from the drawing) and the scalable SVG
+of the drawing. The files are named quorvane.png and quorvane.svg; installing
+renames them to the application id.
 It also writes data/icons/quorvane.ico, the Windows program's icon: the 16,
 24, 32, 48 and 256 px PNGs in one icon file.
 
@@ -15,6 +17,7 @@ It also writes data/icons/quorvane.ico, the Windows program's icon: the 16,
 Python 3 standard library only.
 """
 
+import math
 import os
 import re
 import struct
@@ -24,6 +27,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "hicolor")
 PNG_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+VECTOR_SIZES = (128, 256)  # rendered from DRAWING; the others from the pixel art
 TRANSPARENT = (0, 0, 0, 0)
 
 
@@ -104,27 +108,168 @@ def png_scanlines(data):
     return zlib.decompress(idat)
 
 
-def svg_text(art):
-    """Returns an SVG drawing the art with one <rect> per horizontal run of a colour."""
-    n = len(art)
+# The padlock as vector shapes on the pixel art's 32-unit grid, painted in
+# order: the shackle (an outline stroke, then the metal inside it), the body
+# (an outline, then the gold inside it), the window's sunken rim, the window,
+# and its three six-armed asterisks. A colour is "#rrggbb" or a gradient:
+# ("x" or "y", from, to, [(offset, "#rrggbb"), ...]) along that axis.
+OUTLINE = "#1e2433"
+METAL = ("x", 8, 23, [(0, "#eef2f6"), (0.55, "#aab4c2"), (1, "#6b7586")])
+GOLD = ("y", 14, 29, [(0, "#fde08a"), (0.12, "#f2b632"), (0.8, "#f2b632"), (1, "#d89a1c")])
+SHACKLE = (15.5, 9.5, 5.5, 14)  # centre x, centre y, radius, foot
+STARS = [(8.5, 20.5), (15.5, 20.5), (22.5, 20.5)]
+STAR_ARM, STAR_STROKE = 2.3, 1.15
+DRAWING = [
+    ("shackle", 4, OUTLINE),
+    ("shackle", 2, METAL),
+    ("rect", (2, 13, 29, 30), 2, OUTLINE),
+    ("rect", (3, 14, 28, 29), 1, GOLD),
+    ("rect", (4, 17, 27, 25), 0, "#fde08a"),
+    ("rect", (4, 16, 27, 24), 0, "#a8700c"),
+    ("rect", (5, 17, 26, 24), 0.5, "#1f3a68"),
+] + [("star", centre, "#ffffff") for centre in STARS]
+
+
+def star_arms(cx, cy):
+    """The three strokes of a six-armed asterisk: upright and at 30 degrees each side."""
+    dx, dy = STAR_ARM * math.cos(math.pi / 6), STAR_ARM * math.sin(math.pi / 6)
+    return [((cx, cy - STAR_ARM), (cx, cy + STAR_ARM)),
+            ((cx - dx, cy - dy), (cx + dx, cy + dy)),
+            ((cx - dx, cy + dy), (cx + dx, cy - dy))]
+
+
+def hex_rgb(colour):
+    return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def colour_at(paint, x, y):
+    """The (r, g, b) of a colour or gradient at a point."""
+    if isinstance(paint, str):
+        return hex_rgb(paint)
+    axis, start, end, stops = paint
+    t = min(1.0, max(0.0, ((x if axis == "x" else y) - start) / (end - start)))
+    for (o0, c0), (o1, c1) in zip(stops, stops[1:]):
+        if t <= o1:
+            f = 0.0 if o1 == o0 else (t - o0) / (o1 - o0)
+            return tuple(a + (b - a) * f for a, b in zip(hex_rgb(c0), hex_rgb(c1)))
+    return hex_rgb(stops[-1][1])
+
+
+def segment_distance(px, py, a, b):
+    (ax, ay), (bx, by) = a, b
+    vx, vy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy)))
+    return math.hypot(px - ax - t * vx, py - ay - t * vy)
+
+
+def shape_test(shape):
+    """Returns (bounding box, inside(x, y)) of a shape of DRAWING."""
+    kind = shape[0]
+    if kind == "shackle":
+        width = shape[1]
+        cx, cy, r, foot = SHACKLE
+        half = width / 2
+
+        def inside(x, y):
+            if y > foot:
+                return False
+            if y <= cy:
+                return abs(math.hypot(x - cx, y - cy) - r) <= half
+            return min(abs(x - (cx - r)), abs(x - (cx + r))) <= half
+        return (cx - r - half, cy - r - half, cx + r + half, foot), inside
+    if kind == "rect":
+        (x0, y0, x1, y1), radius = shape[1], shape[2]
+
+        def inside(x, y):
+            if not (x0 <= x <= x1 and y0 <= y <= y1):
+                return False
+            dx = max(x0 + radius - x, 0, x - (x1 - radius))
+            dy = max(y0 + radius - y, 0, y - (y1 - radius))
+            return dx * dx + dy * dy <= radius * radius
+        return (x0, y0, x1, y1), inside
+    cx, cy = shape[1]
+    arms = star_arms(cx, cy)
+    reach = STAR_ARM + STAR_STROKE / 2
+
+    def inside(x, y):
+        return any(segment_distance(x, y, a, b) <= STAR_STROKE / 2 for a, b in arms)
+    return (cx - reach, cy - reach, cx + reach, cy + reach), inside
+
+
+def render_drawing(size, samples=4):
+    """Renders DRAWING at size x size: each shape's coverage from samples x samples
+    points a pixel, laid over what is below it."""
+    scale = size / 32
+    canvas = [[[0.0, 0.0, 0.0, 0.0] for _ in range(size)] for _ in range(size)]  # premultiplied
+    offsets = [(i + 0.5) / samples for i in range(samples)]
+    for shape in DRAWING:
+        (bx0, by0, bx1, by1), inside = shape_test(shape)
+        paint = shape[-1]
+        for py in range(max(0, int(by0 * scale)), min(size, int(math.ceil(by1 * scale)) + 1)):
+            for px in range(max(0, int(bx0 * scale)), min(size, int(math.ceil(bx1 * scale)) + 1)):
+                hits = sum(inside((px + ox) / scale, (py + oy) / scale)
+                           for oy in offsets for ox in offsets)
+                if not hits:
+                    continue
+                cover = hits / (samples * samples)
+                r, g, b = colour_at(paint, (px + 0.5) / scale, (py + 0.5) / scale)
+                cell = canvas[py][px]
+                keep = 1 - cover
+                cell[0] = r / 255 * cover + cell[0] * keep
+                cell[1] = g / 255 * cover + cell[1] * keep
+                cell[2] = b / 255 * cover + cell[2] * keep
+                cell[3] = cover + cell[3] * keep
+    image = []
+    for row in canvas:
+        out = []
+        for r, g, b, a in row:
+            if a <= 0:
+                out.append(TRANSPARENT)
+            else:
+                out.append(tuple(min(255, round(c / a * 255)) for c in (r, g, b))
+                           + (round(a * 255),))
+        image.append(out)
+    return image
+
+
+def svg_paint(paint, name, defs):
+    if isinstance(paint, str):
+        return paint
+    axis, start, end, stops = paint
+    x1, y1, x2, y2 = (start, 0, end, 0) if axis == "x" else (0, start, 0, end)
+    defs.append(f'<linearGradient id="{name}" gradientUnits="userSpaceOnUse" '
+                f'x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">'
+                + "".join(f'<stop offset="{o}" stop-color="{c}"/>' for o, c in stops)
+                + "</linearGradient>")
+    return f"url(#{name})"
+
+
+def svg_text():
+    """Returns the SVG of DRAWING."""
+    defs, body = [], []
+    cx, cy, r, foot = SHACKLE
+    arch = f"M{cx - r} {foot}V{cy}A{r} {r} 0 0 1 {cx + r} {cy}V{foot}"
+    for i, shape in enumerate(DRAWING):
+        paint = svg_paint(shape[-1], f"paint{i}", defs)
+        if shape[0] == "shackle":
+            body.append(f'<path d="{arch}" fill="none" stroke="{paint}" '
+                        f'stroke-width="{shape[1]}"/>')
+        elif shape[0] == "rect":
+            (x0, y0, x1, y1), radius = shape[1], shape[2]
+            corner = f' rx="{radius}"' if radius else ""
+            body.append(f'<rect x="{x0}" y="{y0}" width="{x1 - x0}" height="{y1 - y0}"'
+                        f'{corner} fill="{paint}"/>')
+        else:
+            strokes = "".join(f"M{a[0]:.3f} {a[1]:.3f}L{b[0]:.3f} {b[1]:.3f}"
+                              for a, b in star_arms(*shape[1]))
+            body.append(f'<path d="{strokes}" fill="none" stroke="{paint}" '
+                        f'stroke-width="{STAR_STROKE}" stroke-linecap="round"/>')
     lines = [
         '<?xml version="1.0" encoding="UTF-8"?>',
-        f'<svg xmlns="http://www.w3.org/2000/svg" width="{n}" height="{n}" '
-        f'viewBox="0 0 {n} {n}" shape-rendering="crispEdges">',
+        '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">',
         "<title>Quorvane</title>",
+        "<defs>", *defs, "</defs>", *body, "</svg>",
     ]
-    for y, row in enumerate(art):
-        x = 0
-        while x < n:
-            end = x
-            while end < n and row[end] == row[x]:
-                end += 1
-            r, g, b, a = row[x]
-            if a:
-                lines.append(f'<rect x="{x}" y="{y}" width="{end - x}" height="1" '
-                             f'fill="#{r:02x}{g:02x}{b:02x}"/>')
-            x = end
-    lines.append("</svg>")
     return "\n".join(lines) + "\n"
 
 
@@ -148,10 +293,15 @@ def outputs():
         raise ValueError("expected 32 px and 16 px art")
     pngs = {}
     for size in PNG_SIZES:
-        image = art16 if size == 16 else resample(art, size)
+        if size == 16:
+            image = art16
+        elif size in VECTOR_SIZES:
+            image = render_drawing(size)
+        else:
+            image = resample(art, size)
         pngs[size] = png_bytes(image)
         yield f"{size}x{size}/apps/quorvane.png", pngs[size]
-    yield "scalable/apps/quorvane.svg", svg_text(art).encode("ascii")
+    yield "scalable/apps/quorvane.svg", svg_text().encode("ascii")
     yield "../quorvane.ico", ico_bytes([(size, pngs[size]) for size in (16, 24, 32, 48, 256)])
 
 

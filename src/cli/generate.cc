@@ -1,5 +1,7 @@
 #include "cli/generate.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <barrier>
@@ -32,8 +34,15 @@ void MakeChunk(const std::string& pool, int letters, int64_t begin, int64_t end,
 
 }  // namespace
 
+int UsableCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 int ThreadsFor(int64_t count) {
-  const int64_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const int64_t cores = UsableCpus();
   const int64_t chunks = (count + kChunk - 1) / kChunk;
   return static_cast<int>(std::clamp<int64_t>(chunks, 1, cores));
 }

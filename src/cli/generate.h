@@ -12,7 +12,11 @@ namespace quorvane::cli {
 /// Passwords a thread makes between two writes.
 inline constexpr int kChunk = 256;
 
-/// How many threads are worth starting for count passwords.
+/// The CPUs this process may run on (its affinity, as taskset sets it).
+int UsableCpus();
+
+/// How many threads are worth starting for count passwords: one a chunk,
+/// at most one a usable CPU.
 int ThreadsFor(int64_t count);
 
 /// Writes count passwords of length letters (1..128), made from pool (a

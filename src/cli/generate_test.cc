@@ -2,6 +2,7 @@
 #include "cli/test_pipe.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cstdio>
 #include <string>
@@ -46,6 +47,23 @@ TEST(Generate, AWriteErrorStopsAllThreads) {
   EXPECT_EQ(Generate(MakeFinalPool({}).pool, 8, 100 * kChunk, 3, out), nullptr);
   EXPECT_EQ(out.error(), EPIPE);
   EXPECT_EQ(out.lines_written(), 0u);
+}
+
+// The workers follow the CPUs the process may use, not the machine's count.
+TEST(Generate, ThreadsFollowTheCpuAffinity) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(ThreadsFor(int64_t{1000} * kChunk), CPU_COUNT(&all));
+  EXPECT_EQ(ThreadsFor(kChunk), 1);
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const int threads = ThreadsFor(int64_t{1000} * kChunk);
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(threads, 1);
 }
 
 }  // namespace

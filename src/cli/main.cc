@@ -1,4 +1,5 @@
 // quorvane-cli: the window's passwords on standard output.
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "cli/generate.h"
+#include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/platform.h"
@@ -16,10 +18,14 @@
 #include "core/entropy.h"
 #include "core/error.h"
 #include "core/final_pool.h"
+#include "core/messages.h"
+#include "core/synthesis.h"
 
 namespace {
 
+using quorvane::cli::Format;
 using quorvane::cli::LineWriter;
+using quorvane::cli::Tr;
 
 constexpr char kName[] = "quorvane-cli";
 enum Exit { kOk = 0, kWarning = 1, kUsage = 2, kFailure = 3 };
@@ -27,91 +33,109 @@ enum Exit { kOk = 0, kWarning = 1, kUsage = 2, kFailure = 3 };
 constexpr int kStandardOutput = 1;
 constexpr int kStandardError = 2;
 
-// Through the system's writer, so that a console shows the Japanese text.
-void Say(const std::string& text) {
+// Text on standard error through the system's writer, so that a console
+// shows it in its own characters.
+void WriteError(const std::string& text) {
   for (std::size_t done = 0; done < text.size();) {
-    const ssize_t n = quorvane::cli::platform::Write(kStandardError, text.data() + done, text.size() - done);
+    const ssize_t n =
+        quorvane::cli::platform::Write(kStandardError, text.data() + done, text.size() - done);
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
 }
 
-std::string Fixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
-}
-
-std::string Signed(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%+.6f", v);
-  return buf;
-}
+void Say(const std::string& text) { WriteError(std::string(kName) + ": " + text + "\n"); }
 
 void PrintEntropy(const std::string& pool, int letters) {
   const quorvane::PasswordStrength s = quorvane::StrengthOf(pool, letters);
-  const std::string n = std::to_string(letters);
-  std::string t = "エントロピー (使う文字 " + std::to_string(s.pool_bytes) + " バイト、" +
-                  std::to_string(s.distinct) + " 種類、2048 箇所に並べて混ぜる):\n";
-  t += "  1 文字あたり:     シャノン " + Fixed(s.inner.shannon, 4) + " ビット、最小エントロピー " +
-       Fixed(s.inner.min, 4) + " ビット\n";
+  std::string t = Format(Tr("entropy (pool of %zu bytes, %d different characters, "
+                            "spread over 2048 positions and shuffled):\n"),
+                         s.pool_bytes, s.distinct);
+  t += Format(Tr("  one character:      Shannon %.4f bits, min-entropy %.4f bits\n"),
+              s.inner.shannon, s.inner.min);
   if (s.has_spaces) {
-    t += "  両端の 1 文字:    シャノン " + Fixed(s.edge.shannon, 4) + " ビット、最小エントロピー " +
-         Fixed(s.edge.min, 4) + " ビット (空白は置き換え)\n";
+    t += Format(Tr("  first or last one:  Shannon %.4f bits, min-entropy %.4f bits "
+                   "(a space there replaced)\n"),
+                s.edge.shannon, s.edge.min);
   }
-  t += "  " + n + " 文字のパスワード: シャノン " + Fixed(s.independent.shannon, 4) +
-       " ビット、最小エントロピー " + Fixed(s.independent.min, 4) + " ビット (各文字を独立とみなす)\n";
-  t += "  実際の抽出 (2048 箇所から " + n + " 箇所を非復元で取る" +
-       (s.has_spaces ? "、両端の置き換え前" : "") + "):\n" + "                    シャノン " +
-       Fixed(s.drawn.shannon, 4) + " ビット (" + Signed(s.drawn.shannon - s.drawn_independent.shannon) +
-       ")、最小エントロピー " + Fixed(s.drawn.min, 4) + " ビット (" +
-       Signed(s.drawn.min - s.drawn_independent.min) + ")\n";
-  Say(t);
+  t += Format(Tr("  %d characters:      Shannon %.4f bits, min-entropy %.4f bits "
+                 "(as if each were drawn on its own)\n"),
+              letters, s.independent.shannon, s.independent.min);
+  t +=
+      Format(Tr("  the password exactly (%d of the 2048 positions, none put back%s):\n"
+                "                      Shannon %.4f bits (%+.6f), min-entropy %.4f bits (%+.6f)\n"),
+             letters, s.has_spaces ? Tr(", spaces at the ends replaced") : "", s.exact.shannon,
+             s.exact.shannon - s.independent.shannon, s.exact.min, s.exact.min - s.independent.min);
+  WriteError(t);
+}
+
+// The reason a pool makes no passwords, naming the options to change.
+std::string WarningText(const quorvane::FinalPool& final) {
+  namespace m = quorvane::messages;
+  if (final.warning == &m::NoClassChecked()) {
+    return Tr("-c chooses no class: name at least one of u l n 1 2 3");
+  }
+  if (final.warning == &m::PoolTooSmall()) {
+    return Format(Tr("too few characters to draw from (%zu bytes, at least %zu): choose more "
+                     "classes with -c, add characters with -a, or exclude fewer with -x"),
+                  final.pool.size(), quorvane::kMinPoolBytes);
+  }
+  return Format(Tr("too many spaces (%zu bytes other than spaces, at least %zu): choose more "
+                   "classes with -c, put fewer spaces in -a or lower -f, or exclude fewer "
+                   "with -x"),
+                quorvane::SpaceFreePool(final.pool).size(), quorvane::kMinSpaceFreeBytes);
 }
 
 std::string Written(uint64_t lines) {
-  return std::to_string(lines) + " 個のパスワードを書き込んだところで止めました";
+  return Format(Tr("stopped after %llu passwords"), static_cast<unsigned long long>(lines));
 }
 
 int Run(int argc, char** argv) {
+  quorvane::cli::SetUpMessages();
   const quorvane::cli::Parsed parsed = quorvane::cli::ParseOptions(argc, argv);
   if (!parsed.error.empty()) {
-    Say(std::string(kName) + ": " + parsed.error + "\n" + "詳しくは '" + kName +
-        " --help' を見てください\n");
+    Say(parsed.error);
+    WriteError(Format(Tr("Try '%s --help' for more information.\n"), kName));
     return kUsage;
   }
   const quorvane::cli::Options& o = parsed.options;
+  // A closed pipe becomes EPIPE, handled where each write is checked.
+  quorvane::cli::platform::ReportClosedPipes();
   LineWriter out(kStandardOutput);
   if (o.help || o.version) {
     const std::string text =
-        o.help ? quorvane::cli::HelpText() : std::string(kName) + " " + QUORVANE_VERSION + "\n";
+        o.help ? quorvane::cli::HelpText() : quorvane::cli::VersionText(QUORVANE_VERSION);
     if (out.Write(text)) return kOk;
-    Say(std::string(kName) + ": 標準出力に書き込めません: " + std::strerror(out.error()) + "\n");
+    if (out.error() == EPIPE) quorvane::cli::platform::EndByClosedPipe();
+    Say(Format(Tr("cannot write to standard output: %s"), std::strerror(out.error())));
     return kFailure;
   }
+  for (const std::string& notice : parsed.notices) Say(notice);
 
   const quorvane::FinalPool final = quorvane::MakeFinalPool(o.pool);
   if (final.warning) {
-    Say(std::string(kName) + ": " + quorvane::Utf8FromCp932(*final.warning) + "\n");
+    Say(WarningText(final));
     return kWarning;
   }
   if (o.entropy) PrintEntropy(final.pool, o.length);
 
-  quorvane::cli::platform::ReportClosedPipes();  // reported below
   const std::exception_ptr failure = quorvane::cli::Generate(
       final.pool, o.length, o.count, quorvane::cli::ThreadsFor(o.count), out);
+  if (out.error() == EPIPE) quorvane::cli::platform::EndByClosedPipe();
   if (out.error() != 0) {
-    Say(std::string(kName) + ": 標準出力に書き込めません (" + std::strerror(out.error()) + "): " +
-        Written(out.lines_written()) + (out.cut_line() ? "。最後の行は途中で切れています" : "") +
-        "\n");
+    Say(Format(Tr("cannot write to standard output (%s): %s"), std::strerror(out.error()),
+               Written(out.lines_written()).c_str()) +
+        (out.cut_line() ? Tr("; the last line is cut") : ""));
     return kFailure;
   }
   if (failure) {
     try {
       std::rethrow_exception(failure);
     } catch (const quorvane::AppError& e) {
-      Say(std::string(kName) + ": " + quorvane::Utf8FromCp932(e.what()) + ": " +
-          Written(out.lines_written()) + "\n");
+      const std::string what = e.what() == quorvane::messages::RandomUnavailable()
+                                   ? Tr("the kernel gave no random numbers")
+                                   : quorvane::Utf8FromCp932(e.what());
+      Say(what + ": " + Written(out.lines_written()));
     }
     return kFailure;
   }
@@ -129,7 +153,7 @@ int main(int argc, char** argv) {
     utf8_argv.push_back(nullptr);
     return Run(static_cast<int>(args.size()), utf8_argv.data());
   } catch (const std::exception& e) {
-    Say(std::string(kName) + ": " + e.what() + "\n");
+    Say(e.what());
     return kFailure;
   }
 }

@@ -2,12 +2,13 @@
 
 #include <getopt.h>
 
-#include <array>
 #include <cstddef>
+#include <cstdio>
+#include <cwchar>
 #include <optional>
 
+#include "cli/messages.h"
 #include "core/cp932.h"
-#include "core/error.h"
 #include "core/int_text.h"
 #include "core/synthesis.h"
 
@@ -44,41 +45,148 @@ std::string NameOf(int val, const char* written) {
   return w;
 }
 
+// True when text has the form of a field's integer (blanks, sign, hex
+// prefix, digits), whatever its size.
+bool LooksLikeInteger(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return false;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  bool hex = false;
+  if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+    hex = true;
+    ++i;
+  } else if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X") {
+    hex = true;
+    i += 2;
+  }
+  if (i == text.size()) return false;
+  return text.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789", i) ==
+         std::string_view::npos;
+}
+
 // The integer of text by the fields' conversion, within [lo, hi].
 std::optional<int32_t> ReadInt(const std::string& name, const char* text, int32_t lo, int32_t hi,
                                std::string& error) {
-  const std::string cp932 = Cp932FromUtf8(text);
-  try {
-    const int32_t value = StrToInt(cp932);
-    if (value >= lo && value <= hi) return value;
-    error = name + " は " + std::to_string(lo) + " から " + std::to_string(hi) +
-            " までの整数です: " + text;
-  } catch (const AppError& e) {
-    error = name + ": " + Utf8FromCp932(e.what());
+  const std::optional<int32_t> value = ParseFieldInt(Cp932FromUtf8(text));
+  if (value && *value >= lo && *value <= hi) return value;
+  if (value || LooksLikeInteger(text)) {
+    error = Format(Tr("%s: %s is out of range (%d to %d)"), name.c_str(), text, lo, hi);
+  } else {
+    error = Format(Tr("%s: '%s' is not an integer"), name.c_str(), text);
   }
   return std::nullopt;
 }
 
-// The classes named by letters: u l n 1 2 3 in either case, s for all three
-// symbol sets; any other character is an error.
+// Columns text takes on a terminal, as far as the locale tells.
+int Columns(std::string_view utf8) {
+  int columns = 0;
+  std::mbstate_t state{};
+  while (!utf8.empty()) {
+    wchar_t wc;
+    const std::size_t n = std::mbrtowc(&wc, utf8.data(), utf8.size(), &state);
+    if (n == 0 || n > utf8.size()) {  // a broken byte: one column
+      state = {};
+      utf8.remove_prefix(1);
+      ++columns;
+      continue;
+    }
+    const int w = ::wcwidth(wc);
+    columns += w > 0 ? w : 1;
+    utf8.remove_prefix(n);
+  }
+  return columns;
+}
+
+// The classes named by letters, from the table the window's command line
+// reads; any other character is an error that points at it.
 std::optional<ClassChecks> ReadClasses(const std::string& name, const char* letters,
                                        std::string& error) {
   ClassChecks checks{};
-  for (const char* p = letters; *p; ++p) {
-    switch (*p) {
-      case 'u': case 'U': checks[0] = true; break;
-      case 'l': case 'L': checks[1] = true; break;
-      case 'n': case 'N': checks[2] = true; break;
-      case '1': checks[3] = true; break;
-      case '2': checks[4] = true; break;
-      case '3': checks[5] = true; break;
-      case 's': case 'S': checks[3] = checks[4] = checks[5] = true; break;
-      default:
-        error = name + " に使えない文字があります: " + letters + " (使えるのは u l n 1 2 3 s)";
-        return std::nullopt;
+  const std::string_view text = letters;
+  for (std::size_t i = 0; i < text.size();) {
+    bool valid;
+    const std::size_t n = Utf8SequenceLength(text.substr(i), &valid);
+    const int box = n == 1 ? ClassOfLetter(static_cast<unsigned char>(text[i])) : -1;
+    if (box < 0) {
+      const std::string prefix = name + " " + std::string(text.substr(0, i));
+      error = Format(Tr("%s: '%s' is not a class letter (u l n 1 2 3, s for 1; all symbols: 123)"),
+                     name.c_str(), std::string(text.substr(i, n)).c_str()) +
+              "\n  " + name + " " + letters + "\n  " +
+              std::string(static_cast<std::size_t>(Columns(prefix)), ' ') + "^";
+      return std::nullopt;
     }
+    checks[static_cast<std::size_t>(box)] = true;
+    i += n;
   }
   return checks;
+}
+
+// A character as a notice names it: itself when printable, else an escape.
+std::string Shown(std::string_view piece, bool valid) {
+  if (valid && piece.size() > 1) return std::string(piece);
+  const auto b = static_cast<unsigned char>(piece[0]);
+  if (piece.size() == 1 && b >= 0x20 && b < 0x7F) return std::string(piece);
+  if (b == '\t') return "\\t";
+  if (b == '\n') return "\\n";
+  std::string out;
+  for (const char c : piece) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
+    out += hex;
+  }
+  return out;
+}
+
+// text for -a or -x in code page 932. Longer than the fields take is an
+// error; characters the pool never takes are named in a notice.
+std::optional<std::string> ReadText(const std::string& name, const char* text, std::string& error,
+                                    std::vector<std::string>& notices) {
+  std::string_view rest = text;
+  int characters = 0;
+  std::string dropped;
+  while (!rest.empty()) {
+    bool valid;
+    const std::size_t n = Utf8SequenceLength(rest, &valid);
+    const std::string_view piece = rest.substr(0, n);
+    if (!valid || FilterInputChars(Cp932FromUtf8(piece)).empty()) {
+      const std::string shown = " '" + Shown(piece, valid) + "'";
+      if (dropped.find(shown) == std::string::npos) dropped += shown;
+    }
+    ++characters;
+    rest.remove_prefix(n);
+  }
+  if (characters > kMaxTextCharacters) {
+    error = Format(Tr("%s: at most %d characters, as in the window; %d given"), name.c_str(),
+                   kMaxTextCharacters, characters);
+    return std::nullopt;
+  }
+  if (!dropped.empty()) {
+    notices.push_back(Format(
+        Tr("%s: left out, as only one-byte characters other than control characters and "
+           "half-width katakana are used:%s"),
+        name.c_str(), dropped.c_str()));
+  }
+  return Cp932FromUtf8(text);
+}
+
+// The error for an unknown or ambiguous long option (written as it stands).
+std::string UnknownLong(const char* written) {
+  std::string_view w = std::string_view(written).substr(2);
+  w = w.substr(0, w.find('='));
+  std::string candidates;
+  int count = 0;
+  for (const option* o = kLong; o->name; ++o) {
+    if (std::string_view(o->name).substr(0, w.size()) == w) {
+      candidates += std::string(" --") + o->name;
+      ++count;
+    }
+  }
+  const std::string option = "--" + std::string(w);
+  if (count > 1) {
+    return Format(Tr("option '%s' is ambiguous; possibilities:%s"), option.c_str(),
+                  candidates.c_str());
+  }
+  return Format(Tr("unknown option '%s'"), option.c_str());
 }
 
 }  // namespace
@@ -87,31 +195,40 @@ Parsed ParseOptions(int argc, char** argv) {
   Parsed out;
   Options& o = out.options;
   std::string& error = out.error;
+  std::string frequency_name;
+  bool addition_given = false;
   opterr = 0;
   optind = 0;  // a full restart of getopt's scan
   int c;
   while ((c = getopt_long(argc, argv, kShort, kLong, nullptr)) != -1) {
     const char* written = argv[optind - 1];
+    // For an option with a value: the value may be the next argument or
+    // part of this one.
+    const std::string name = optarg && written == optarg && optind >= 2
+                                 ? NameOf(c, argv[optind - 2])
+                                 : NameOf(c, written);
     switch (c) {
       case 'c':
-      case 'f':
-      case 'l':
-      case 'n': {
-        // The value may be the next argument or part of this one.
-        const std::string name = NameOf(c, written == optarg ? argv[optind - 2] : written);
-        if (c == 'c') {
-          if (auto v = ReadClasses(name, optarg, error)) o.pool.classes = *v;
-        } else if (c == 'f') {
-          if (auto v = ReadInt(name, optarg, kMinFrequency, kMaxFrequency, error)) o.pool.frequency = *v;
-        } else if (c == 'l') {
-          if (auto v = ReadInt(name, optarg, kMinLetterCount, kMaxLetterCount, error)) o.length = *v;
-        } else {
-          if (auto v = ReadInt(name, optarg, 0, INT32_MAX, error)) o.count = *v;
-        }
+        if (auto v = ReadClasses(name, optarg, error)) o.pool.classes = *v;
         break;
-      }
-      case 'a': o.pool.addition = Cp932FromUtf8(optarg); break;
-      case 'x': o.pool.exclusion = Cp932FromUtf8(optarg); break;
+      case 'f':
+        if (auto v = ReadInt(name, optarg, kMinFrequency, kMaxFrequency, error))
+          o.pool.frequency = *v;
+        frequency_name = name;
+        break;
+      case 'l':
+        if (auto v = ReadInt(name, optarg, kMinLetterCount, kMaxLetterCount, error)) o.length = *v;
+        break;
+      case 'n':
+        if (auto v = ReadInt(name, optarg, 0, INT32_MAX, error)) o.count = *v;
+        break;
+      case 'a':
+        if (auto v = ReadText(name, optarg, error, out.notices)) o.pool.addition = *v;
+        addition_given = true;
+        break;
+      case 'x':
+        if (auto v = ReadText(name, optarg, error, out.notices)) o.pool.exclusion = *v;
+        break;
       case kEntropy: o.entropy = true; break;
       case 'h': o.help = true; return out;
       case 'V': o.version = true; return out;
@@ -120,57 +237,71 @@ Parsed ParseOptions(int argc, char** argv) {
         // long option that takes none ("--entropy=yes"), which glibc's
         // reports as '?' below.
         if (std::string(written).rfind("--", 0) == 0 && std::string(written).find('=') != std::string::npos) {
-          error = NameOf(optopt, written) + " は値をとりません";
+          error = Format(Tr("%s takes no value"), NameOf(optopt, written).c_str());
         } else {
-          error = NameOf(optopt, written) + " には値が必要です";
+          error = Format(Tr("%s needs a value"), NameOf(optopt, written).c_str());
         }
         break;
       default:  // '?'
         if (optopt != 0 && std::string(written).rfind("--", 0) == 0) {
-          error = NameOf(optopt, written) + " は値をとりません";
+          error = Format(Tr("%s takes no value"), NameOf(optopt, written).c_str());
         } else if (optopt != 0) {
-          error = std::string("不明なオプションです: -") + static_cast<char>(optopt);
+          error = Format(Tr("unknown option '-%c'"), optopt);
         } else {
-          error = std::string("不明な、または曖昧なオプションです: ") + written;
+          error = UnknownLong(written);
         }
         break;
     }
     if (!error.empty()) return out;
   }
-  if (optind < argc) error = std::string("余分な引数です: ") + argv[optind];
+  if (optind < argc) {
+    error = Format(Tr("extra argument '%s'"), argv[optind]);
+  } else if (!frequency_name.empty() && !addition_given) {
+    // The window keeps a frequency with an empty addition too: not an error.
+    out.notices.push_back(Format(Tr("%s has no effect without -a"), frequency_name.c_str()));
+  }
   return out;
 }
 
 std::string HelpText() {
-  return R"(使い方: quorvane-cli [オプション]...
-パスワードを 1 行に 1 つずつ標準出力に書き出します。
-文字の選び方と重み、空白の扱いはウィンドウ版 quorvane と同じです。
+  return Tr(R"(Usage: quorvane-cli [OPTION]...
+Write passwords to standard output, one per line.
+The characters, their weights and the treatment of spaces are those of the
+window, quorvane.
 
-  -c, --classes=LETTERS   使う文字種 (既定 uln、空なら文字種なし)
-                            u 英大文字  l 英小文字  n 数字
-                            1 記号1 !#$'*+-./=@_
-                            2 記号2 :;%&(),[]{}
-                            3 記号3 空白 "\<>?^`~|
-                            s 記号 1 2 3 のすべて
-                          大文字でも小文字でも構いません
-  -a, --add=TEXT          多めに使う文字 (追加文字)
-  -f, --frequency=N       追加文字を入れる回数、1〜16 (既定 2)
-  -x, --exclude=TEXT      使わない文字
-  -l, --length=N          パスワードの文字数、1〜128 (既定 8)
-  -n, --count=N           作るパスワードの数、0〜2147483647 (既定 8)
-      --entropy           パスワードの強さ (ビット数) を標準エラー出力に書く
-  -h, --help              この説明を表示して終了
-  -V, --version           バージョンを表示して終了
+  -c, --classes=LETTERS   character classes to use (default uln; empty: none)
+                            u capitals  l small letters  n digits
+                            1 symbol set 1 !#$'*+-./=@_ (s is the same)
+                            2 symbol set 2 :;%&(),[]{}
+                            3 symbol set 3 space "\<>?^`~|
+                          letters in either case; all symbols: -c 123
+  -a, --add=TEXT          characters to use more often (at most 17)
+  -f, --frequency=N       how many times the addition goes in, 1-16 (default 2)
+  -x, --exclude=TEXT      characters never to use (at most 17)
+  -l, --length=N          characters per password, 1-128 (default 8)
+  -n, --count=N           passwords to make, 0-2147483647 (default 8)
+      --entropy           write the passwords' strength in bits to standard
+                          error
+  -h, --help              display this help and exit
+  -V, --version           output version information and exit
 
-TEXT は UTF-8 で渡します。全角文字、半角カナ、制御文字は使われません。
-N は 10 進数、または $ 0x x で始まる 16 進数で書きます。
+TEXT is UTF-8. Only characters of one byte other than control characters and
+half-width katakana are used; the others are named on standard error.
+N is decimal, or hexadecimal after $, x or 0x.
 
-終了ステータス:
-  0  成功
-  1  この設定ではパスワードを作れない (ウィンドウ版と同じ警告)
-  2  オプションの誤り
-  3  書き込みの失敗、または乱数が得られない
-)";
+Exit status:
+  0  success (a closed pipe ends the program quietly, as SIGPIPE does)
+  1  these settings make no passwords (the message names the options)
+  2  a wrong option
+  3  a write error, or no random numbers
+)");
+}
+
+std::string VersionText(const char* version) {
+  return Format("quorvane-cli (Quorvane) %s\n%s\n", version, QUORVANE_COPYRIGHT) +
+         Tr("License: MIT (Expat) <https://opensource.org/licenses/MIT>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 }  // namespace quorvane::cli

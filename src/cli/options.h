@@ -3,12 +3,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/final_pool.h"
 
 namespace quorvane::cli {
 
 inline constexpr int kDefaultCount = 8;  // the window's batch
+/// The most characters -a and -x take: the window's fields' typing limit.
+inline constexpr int kMaxTextCharacters = 17;
 
 /// What one run asks for; the texts already in code page 932.
 struct Options {
@@ -20,10 +23,13 @@ struct Options {
   bool version = false;  // print the version and stop
 };
 
-/// The options, or in error (UTF-8, non-empty) which option is wrong and why.
+/// The options, or in error (non-empty) which option is wrong and why;
+/// notices tell of input that has no effect, the passwords still made.
+/// Messages in the user's language, UTF-8.
 struct Parsed {
   Options options;
   std::string error;
+  std::vector<std::string> notices;
 };
 
 /// Reads argv with getopt_long (GNU forms: -l 12, -l12, --length=12,
@@ -31,7 +37,10 @@ struct Parsed {
 /// stands; an operand is an error.
 Parsed ParseOptions(int argc, char** argv);
 
-/// The text of --help, in UTF-8.
+/// The text of --help.
 std::string HelpText();
+
+/// The text of --version, version being the program's.
+std::string VersionText(const char* version);
 
 }  // namespace quorvane::cli

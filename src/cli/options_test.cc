@@ -61,7 +61,9 @@ TEST(ParseOptions, ClassLettersInAnyOrderAndCase) {
       {"nlu", {true, true, true, false, false, false}},
       {"U", {true, false, false, false, false, false}},
       {"3", {false, false, false, false, false, true}},
-      {"s", {false, false, false, true, true, true}},
+      {"s", {false, false, false, true, false, false}},  // as in the window: set 1
+      {"S2", {false, false, false, true, true, false}},
+      {"123", {false, false, false, true, true, true}},
       {"l12", {false, true, false, true, true, false}},
       {"", {}},
   };
@@ -92,29 +94,66 @@ TEST(ParseOptions, ErrorsNameTheOptionAndWhy) {
     std::vector<std::string> says;  // each must stand in the message
   };
   const Case cases[] = {
-      {{"-l", "0"}, {"-l", "1 から 128"}},
-      {{"--length=129"}, {"--length", "129"}},
-      {{"--length", "12 "}, {"--length", "'12 ' は整数ではありません"}},
-      {{"-f", "17"}, {"-f", "1 から 16"}},
-      {{"--frequency=abc"}, {"--frequency", "'abc' は整数ではありません"}},
-      {{"-n", "-1"}, {"-n", "0 から 2147483647"}},
-      {{"--count="}, {"--count", "'' は整数ではありません"}},
-      {{"-n", "2147483648"}, {"-n", "整数ではありません"}},
-      {{"-c", "ulx"}, {"-c", "ulx"}},
-      {{"--classes", "u l"}, {"--classes"}},
-      {{"-z"}, {"-z"}},
-      {{"--bogus"}, {"--bogus"}},
-      {{"--e"}, {"--e"}},  // --entropy or --exclude
-      {{"--entropy=yes"}, {"--entropy", "値をとりません"}},
-      {{"-l"}, {"-l", "値が必要"}},
-      {{"--add"}, {"--add", "値が必要"}},
-      {{"extra"}, {"extra"}},
+      {{"-l", "0"}, {"-l: 0 is out of range (1 to 128)"}},
+      {{"--length=129"}, {"--length: 129 is out of range"}},
+      {{"--length", "12 "}, {"--length: '12 ' is not an integer"}},
+      {{"-f", "17"}, {"-f: 17 is out of range (1 to 16)"}},
+      {{"--frequency=abc"}, {"--frequency: 'abc' is not an integer"}},
+      {{"-n", "-1"}, {"-n: -1 is out of range (0 to 2147483647)"}},
+      {{"--count="}, {"--count: '' is not an integer"}},
+      // Beyond 32 bits: still a number, only too large.
+      {{"-n", "2147483648"}, {"-n: 2147483648 is out of range"}},
+      {{"-n", "0x100000000"}, {"-n: 0x100000000 is out of range"}},
+      {{"-l", "-99999999999"}, {"-l: -99999999999 is out of range"}},
+      {{"-n", "12x"}, {"-n: '12x' is not an integer"}},
+      // The caret stands under the bad letter.
+      {{"-c", "ulx"}, {"-c: 'x' is not a class letter", "\n  -c ulx\n       ^"}},
+      {{"--classes", "u l"}, {"--classes: ' '", "\n  --classes u l\n             ^"}},
+      {{"-z"}, {"unknown option '-z'"}},
+      {{"--bogus"}, {"unknown option '--bogus'"}},
+      {{"--e"}, {"option '--e' is ambiguous; possibilities: --exclude --entropy"}},
+      {{"--c=3"}, {"option '--c' is ambiguous; possibilities: --classes --count"}},
+      {{"--entropy=yes"}, {"--entropy takes no value"}},
+      {{"-l"}, {"-l needs a value"}},
+      {{"--add"}, {"--add needs a value"}},
+      {{"extra"}, {"extra argument 'extra'"}},
+      // The fields take 17 characters, wide ones included.
+      {{"-a", std::string(18, 'x')}, {"-a: at most 17 characters", "18 given"}},
+      {{"--exclude", "ああああああああああああああああああ"}, {"--exclude: at most 17"}},
   };
   for (const Case& c : cases) {
     const Parsed p = Parse(c.args);
     ASSERT_NE(p.error, "") << c.args[0];
     for (const std::string& s : c.says) EXPECT_NE(p.error.find(s), std::string::npos) << p.error;
   }
+}
+
+// Input that has no effect is named, and the passwords are still made.
+TEST(ParseOptions, NoticesNameWhatIsLeftOut) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> notices;
+  };
+  const Case cases[] = {
+      {{"-a", "あいう#", "-x", "\tb\t"},
+       {"-a: left out, as only one-byte characters other than control characters and half-width "
+        "katakana are used: 'あ' 'い' 'う'",
+        "-x: left out, as only one-byte characters other than control characters and half-width "
+        "katakana are used: '\\t'"}},
+      {{"--add=a\xFF" "b\xE3\x81", "-f", "3"}, {"--add: left out, as only one-byte characters "
+                                               "other than control characters and half-width "
+                                               "katakana are used: '\\xFF' '\\xE3\\x81'"}},
+      {{"-a", "ｱ\x7F"}, {"-a: left out, as only one-byte characters other than control "
+                        "characters and half-width katakana are used: 'ｱ'"}},
+      {{"--freq=4"}, {"--freq has no effect without -a"}},
+      {{"-a", std::string(17, 'x'), "-x", "#", "-f4"}, {}},
+  };
+  for (const Case& c : cases) {
+    const Parsed p = Parse(c.args);
+    ASSERT_EQ(p.error, "") << c.args[0];
+    EXPECT_EQ(p.notices, c.notices) << c.args[0];
+  }
+  EXPECT_EQ(Parse({"-a", "ab\tc"}).options.pool.addition, "ab\tc");  // the pool filters it
 }
 
 }  // namespace

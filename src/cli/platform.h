@@ -19,6 +19,11 @@ void PrepareStandardStreams();
 /// the process.
 void ReportClosedPipes();
 
+/// Ends the process quietly after a closed pipe, the reader wanting no
+/// more: killed by SIGPIPE on Linux, as the tools beside it are; exit code
+/// 141 (128 + SIGPIPE's number) on Windows.
+[[noreturn]] void EndByClosedPipe();
+
 /// The program's arguments, its name first, as UTF-8.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 

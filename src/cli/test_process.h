@@ -21,12 +21,32 @@ std::string ScratchPath(const std::string& name);
 /// Opens path for writing, empty, not inherited by children; -1 on failure.
 int CreateScratchFile(const std::string& path);
 
+/// This process's environment, each variable as "NAME=value".
+std::vector<std::string> CurrentEnvironment();
+
+/// True when the locale name is installed.
+bool HasLocale(const char* name);
+
+/// True when quorvane-cli is built with its message catalogues (gettext);
+/// otherwise it speaks English alone.
+bool MessagesTranslated();
+
+/// A file every write to which fails for lack of space, where the system
+/// has one.
+std::optional<std::string> FullDevice();
+
+/// The exit status of quorvane-cli stopped by a closed pipe: ended by
+/// SIGPIPE on Linux (128 + 13), the same number as its exit code on Windows.
+inline constexpr int kClosedPipeStatus = 128 + 13;
+
 /// A program running with its standard output on out_fd and its standard
 /// error in a new file at err_path.
 class Child {
  public:
-  /// args[0] is the program; started() tells whether it could be run.
-  Child(const std::vector<std::string>& args, int out_fd, const std::string& err_path);
+  /// args[0] is the program, env its whole environment (empty: this
+  /// process's); started() tells whether it could be run.
+  Child(const std::vector<std::string>& args, int out_fd, const std::string& err_path,
+        const std::vector<std::string>& env = {});
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;

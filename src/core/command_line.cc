@@ -15,21 +15,6 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// The box each option letter names, -1 for any other byte.
-int BoxOfLetter(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-  switch (c) {
-    case 'u': return 0;
-    case 'l': return 1;
-    case 'n': return 2;
-    case 's':
-    case '1': return 3;
-    case '2': return 4;
-    case '3': return 5;
-    default: return -1;
-  }
-}
-
 // Sets every box named among letters to state. Letters are read as code page
 // 932 characters: a lead byte takes the next byte with it, unread.
 void ApplyOption(std::string_view letters, bool state, ClassChecks& checks) {
@@ -40,7 +25,7 @@ void ApplyOption(std::string_view letters, bool state, ClassChecks& checks) {
       ++i;
       continue;
     }
-    const int box = BoxOfLetter(b);
+    const int box = ClassOfLetter(b);
     if (box >= 0) named[box] = true;
   }
   for (std::size_t box = 0; box < checks.size(); ++box) {

@@ -48,6 +48,8 @@ bool IsContinuation(unsigned char b, unsigned char low = 0x80, unsigned char hig
   return b >= low && b <= high;
 }
 
+}  // namespace
+
 // Length of the UTF-8 sequence starting at text[0]; *valid tells whether it
 // encodes a scalar value (no overlong forms, no surrogates, at most U+10FFFF).
 // An invalid sequence is its longest start that could still have become
@@ -85,8 +87,6 @@ size_t Utf8SequenceLength(std::string_view text, bool* valid) {
   *valid = true;
   return length;
 }
-
-}  // namespace
 
 std::string FilterInputChars(std::string_view text) {
   std::string kept;

@@ -1,6 +1,7 @@
 // Code page 932 (Windows Shift-JIS): the encoding of every string in the program.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ constexpr bool IsLeadByte(unsigned char b) {
 /// The bytes of text that may enter a pool: one-byte characters of 0x20 or
 /// more outside 0xA0-0xDF; two-byte characters and a lead byte at the end go.
 std::string FilterInputChars(std::string_view text);
+
+/// Length of the UTF-8 sequence at the start of text (not empty); *valid
+/// tells whether it is one character. A broken piece is one sequence.
+std::size_t Utf8SequenceLength(std::string_view text, bool* valid);
 
 /// UTF-8 to code page 932 through the system's conversion; a character that code page 932
 /// cannot hold becomes the geta mark U+3013 (two bytes 0x81 0xAC).

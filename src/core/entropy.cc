@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "core/synthesis.h"
@@ -29,6 +32,22 @@ EntropyBits OfDistribution(const std::array<double, 256>& p) {
 
 EntropyBits operator*(double k, EntropyBits e) { return {k * e.shannon, k * e.min}; }
 EntropyBits operator+(EntropyBits a, EntropyBits b) { return {a.shannon + b.shannon, a.min + b.min}; }
+
+// log2 of m (m - 1) ... (m - k + 1); minus infinity when k > m.
+double Log2Falling(double m, int k) {
+  if (k > m) return -std::numeric_limits<double>::infinity();
+  double sum = 0;
+  for (int j = 0; j < k; ++j) sum += std::log2(m - j);
+  return sum;
+}
+
+// Characters other than the space that stand alike in the pool: the same
+// number of positions m and the same weight w in the space-free pool.
+struct Group {
+  double m = 0;
+  double w = 0;
+  int size = 0;
+};
 
 }  // namespace
 
@@ -92,6 +111,137 @@ EntropyBits DrawsWithoutReplacement(std::span<const uint32_t> counts, int n) {
   return {falling_total - mean_inner, falling_total - best};
 }
 
+EntropyBits FinishedPassword(std::span<const uint32_t> counts, std::span<const uint32_t> weights,
+                             int n) {
+  constexpr std::size_t kSpace = ' ';
+  const double ms = counts[kSpace];
+  if (ms == 0) return DrawsWithoutReplacement(counts, n);
+  double total = 0;
+  double space_free = 0;  // S, the space-free pool's size
+  std::map<std::pair<uint32_t, uint32_t>, int> alike;
+  for (std::size_t c = 0; c < counts.size(); ++c) {
+    total += counts[c];
+    if (c == kSpace || (counts[c] == 0 && weights[c] == 0)) continue;
+    space_free += weights[c];
+    ++alike[{counts[c], weights[c]}];
+  }
+  std::vector<Group> groups;
+  for (const auto& [key, size] : alike) {
+    groups.push_back({static_cast<double>(key.first), static_cast<double>(key.second), size});
+  }
+
+  if (n == 1) {  // the first position is the last: one replacement at most
+    std::array<double, 256> p{};
+    for (std::size_t c = 0; c < counts.size(); ++c) {
+      if (c != kSpace) p[c] = (counts[c] + ms * weights[c] / space_free) / total;
+    }
+    return OfDistribution(p);
+  }
+
+  // The password is its first character a, its inner n - 2 characters y
+  // and its last character b. The candidate's chance of any order of
+  // characters depends only on how many of each it holds, so
+  //   P(a y b) = P(y) R(a, b | y),  R = G / ((M - r)(M - r - 1)),
+  // with r = n - 2, M the positions, u_c = m_c - k_c the positions of c
+  // left after y took k_c of them, q_c = w_c / S and q2 the chance of the
+  // two replacements:
+  //   G = u_a (u_b - [a = b]) + u_s u_b q_a + u_a u_s q_b + u_s (u_s - 1) q2(a, b).
+  // So H = H(y) + sum over (a, b) of E[-R log2 R], each term a function of
+  // k_a, k_b and k_s alone, whose law is hypergeometric; and the likeliest
+  // password takes, for its best a, b, k_a, k_b, k_s, the rest of y as
+  // DrawsWithoutReplacement's likeliest sample does.
+  const int r = n - 2;
+  const double left = (total - r) * (total - r - 1);
+  const double log_left = std::log2(left);
+  const double log_all = Log2Choose(total, r);
+  const double t2 = 2 * space_free;
+  double shannon = DrawsWithoutReplacement(counts, r).shannon;
+  double best = -std::numeric_limits<double>::infinity();
+  // log2 C(m, k) and log2 of m's k-th falling power for k = 0..r, once for
+  // each group's m and for the space's.
+  struct Logs {
+    std::vector<double> choose, falling;
+  };
+  const auto logs_of = [r](double m) {
+    Logs l;
+    for (int k = 0; k <= r; ++k) {
+      l.choose.push_back(Log2Choose(m, std::min<double>(k, m)));
+      l.falling.push_back(Log2Falling(m, k));
+    }
+    return l;
+  };
+  std::vector<Logs> group_logs;
+  for (const Group& g : groups) group_logs.push_back(logs_of(g.m));
+  const Logs space_logs = logs_of(ms);
+  for (std::size_t ia = 0; ia < groups.size(); ++ia) {
+    for (std::size_t ib = 0; ib < groups.size(); ++ib) {
+      const Group& ga = groups[ia];
+      const Group& gb = groups[ib];
+      const bool same_group = ia == ib;
+      for (const bool same : {false, true}) {
+        if (same && !same_group) continue;
+        // Pairs of characters: a = b, or two different ones.
+        const double pairs = same ? ga.size : same_group ? double(ga.size) * (ga.size - 1)
+                                                         : double(ga.size) * gb.size;
+        if (pairs == 0) continue;
+        const double mb = same ? 0 : gb.m;  // a = b: b's positions are a's
+        const double rest = total - ga.m - mb - ms;
+        const double q_a = ga.w / space_free;
+        const double q_b = gb.w / space_free;
+        const double q2 = 2 * ga.w * (2 * gb.w - (same ? 1 : 0)) / (t2 * (t2 - 1));
+        // The rest of y at its likeliest: the largest m_c - j of the other
+        // characters, one a and one b left out.
+        std::vector<double> values;
+        for (std::size_t ig = 0; ig < groups.size(); ++ig) {
+          const int others = groups[ig].size - (ig == ia ? 1 : 0) - (!same && ig == ib ? 1 : 0);
+          for (int j = 0; j < std::min<double>(groups[ig].m, r); ++j) {
+            values.insert(values.end(), static_cast<std::size_t>(others), groups[ig].m - j);
+          }
+        }
+        std::sort(values.begin(), values.end(), std::greater<>());
+        std::vector<double> best_rest(1, 0);
+        for (std::size_t i = 0; i < values.size() && i < static_cast<std::size_t>(r); ++i) {
+          best_rest.push_back(best_rest.back() + std::log2(values[i]));
+        }
+        std::vector<double> rest_choose;
+        for (int t = 0; t <= r; ++t) rest_choose.push_back(t <= rest ? Log2Choose(rest, t) : 0);
+        const Logs& la = group_logs[ia];
+        const Logs& lb = group_logs[ib];
+        for (int ka = 0; ka <= std::min<double>(ga.m, r); ++ka) {
+          const double ua = ga.m - ka;
+          const int kb_top = same ? 0 : static_cast<int>(std::min<double>(gb.m, r - ka));
+          for (int kb = 0; kb <= kb_top; ++kb) {
+            const double ub = same ? ua : gb.m - kb;
+            for (int ks = 0; ks <= std::min<double>(ms, r - ka - kb); ++ks) {
+              const int t = r - ka - kb - ks;
+              if (t > rest) continue;
+              const double us = ms - ks;
+              const double g = ua * (ub - (same ? 1 : 0)) + us * ub * q_a + ua * us * q_b +
+                               us * (us - 1) * q2;
+              if (g <= 0) continue;
+              const auto a = static_cast<std::size_t>(ka);
+              const auto b = static_cast<std::size_t>(kb);
+              const auto sp = static_cast<std::size_t>(ks);
+              const double p =
+                  std::exp2(la.choose[a] + (same ? 0 : lb.choose[b]) + space_logs.choose[sp] +
+                            rest_choose[static_cast<std::size_t>(t)] - log_all);
+              const double rab = g / left;
+              const double log_g = std::log2(g);
+              shannon -= pairs * p * rab * (log_g - log_left);
+              if (static_cast<std::size_t>(t) < best_rest.size()) {
+                best = std::max(best, la.falling[a] + (same ? 0 : lb.falling[b]) +
+                                          space_logs.falling[sp] +
+                                          best_rest[static_cast<std::size_t>(t)] + log_g);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  return {shannon, Log2Falling(total, n) - best};
+}
+
 PasswordStrength StrengthOf(std::string_view pool, int letters) {
   PasswordStrength s;
   s.pool_bytes = pool.size();
@@ -114,8 +264,7 @@ PasswordStrength StrengthOf(std::string_view pool, int letters) {
   s.edge = OfDistribution(edge);
 
   s.independent = letters == 1 ? s.edge : 2 * s.edge + (letters - 2) * s.inner;
-  s.drawn = DrawsWithoutReplacement(counts, letters);
-  s.drawn_independent = letters * s.inner;
+  s.exact = FinishedPassword(counts, weights, letters);
   return s;
 }
 

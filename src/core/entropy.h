@@ -31,6 +31,16 @@ EntropyBits OneDraw(std::span<const uint32_t> counts);
 /// min-entropy from the likeliest sample. n at most the multiset's size.
 EntropyBits DrawsWithoutReplacement(std::span<const uint32_t> counts, int n);
 
+/// The finished password of n characters: the ordered sample of n of the
+/// multiset counts (as DrawsWithoutReplacement), then a space at its first
+/// position replaced by the first, and a space at its last position by the
+/// second, of two different items drawn from a double copy of the
+/// space-free pool (weights: each byte's occurrences in the pool, the
+/// space's ignored). Exact Shannon entropy and min-entropy. n at most the
+/// multiset's size; the space-free pool not empty when counts hold a space.
+EntropyBits FinishedPassword(std::span<const uint32_t> counts, std::span<const uint32_t> weights,
+                             int n);
+
 /// What --entropy states for a final pool and a letter count.
 struct PasswordStrength {
   std::size_t pool_bytes = 0;
@@ -39,8 +49,7 @@ struct PasswordStrength {
   EntropyBits inner;             // one position of a password
   EntropyBits edge;              // first or last position, after its space is replaced
   EntropyBits independent;       // the password, as if its positions were independent
-  EntropyBits drawn;             // the letters positions as drawn, before the edge treatment
-  EntropyBits drawn_independent;  // letters times inner: what drawn is compared with
+  EntropyBits exact;             // the password as made: FinishedPassword
 };
 
 /// The figures for pool (a final pool) and letters (1..128).

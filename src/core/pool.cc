@@ -11,6 +11,20 @@ constexpr std::string_view kDigits = "0123456789";
 
 }  // namespace
 
+int ClassOfLetter(unsigned char letter) {
+  if (letter >= 'A' && letter <= 'Z') letter = static_cast<unsigned char>(letter - 'A' + 'a');
+  switch (letter) {
+    case 'u': return 0;
+    case 'l': return 1;
+    case 'n': return 2;
+    case 's':
+    case '1': return 3;
+    case '2': return 4;
+    case '3': return 5;
+    default: return -1;
+  }
+}
+
 bool AnyClassChecked(const ClassChecks& checks) {
   return std::find(checks.begin(), checks.end(), true) != checks.end();
 }

@@ -17,6 +17,11 @@ inline constexpr std::string_view kSigns3 = " \"\\<>?^`~|";
 /// symbol sets 1, 2 and 3.
 using ClassChecks = std::array<bool, 6>;
 
+/// The class a letter names, an index into ClassChecks, or -1: "u", "l", "n",
+/// "s" or "1", "2", "3", ASCII letters in either case. The window's command
+/// line and quorvane-cli's -c read the same table.
+int ClassOfLetter(unsigned char letter);
+
 inline constexpr int kMinFrequency = 1;
 inline constexpr int kMaxFrequency = 16;
 inline constexpr std::size_t kMinPoolBytes = 16;

@@ -448,4 +448,5 @@ void TForm1::Bt_GenerateClick(QObject*) {
   }
   ui->PW_Group->SetItemsText(batch);
   ui->PW_Group->SetItemIndex(0);
+  ui->PW_Group->ReportSelection();
 }

@@ -86,6 +86,7 @@ class TForm1 : public QWidget {
   bool RunAccelerator(QWidget* focus, const QKeyEvent* key);
   void MoveInTabOrder(QWidget* from, bool forward);
   bool MoveAmongSiblings(QWidget* from, int key);
+  void OpenFocusMenu(QWidget* focus, Qt::KeyboardModifiers mods);
   bool ShowPopupMenu(QWidget* target, const QContextMenuEvent* event);
   void HoldClickFocus(QPoint at);
   void RestoreClickFocus();

@@ -125,6 +125,10 @@ bool TForm1::RouteKey(QWidget* target, QKeyEvent* key) {
     case Qt::Key_Right:
     case Qt::Key_Down:
       return (mods & kCtrlAlt) == 0 && MoveAmongSiblings(focus, key->key());
+    case Qt::Key_F10:
+      if (mods != Qt::ShiftModifier) return false;
+      OpenFocusMenu(focus, key->modifiers());
+      return true;
     default:
       return RunAccelerator(focus, key);
   }
@@ -202,6 +206,16 @@ bool TForm1::MoveAmongSiblings(QWidget* from, int key) {
   next->setFocus(Qt::TabFocusReason);
   if (from->parentWidget() == ui->PW_Group) next->setChecked(true);
   return true;
+}
+
+// Shift+F10 stands for the context-menu key, which many keyboards lack: the
+// focused control gets the keyboard's menu request Qt makes from that key,
+// at the same point.
+void TForm1::OpenFocusMenu(QWidget* focus, Qt::KeyboardModifiers mods) {
+  if (!focus || !focus->isEnabled()) return;
+  const QPoint at = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+  QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at), mods);
+  QApplication::sendEvent(focus, &request);
 }
 
 // The menu of the control under the pointer (or of the focused control, from

@@ -1,10 +1,17 @@
 // What a screen reader finds: each part of the window by its role and name.
 #include <QAccessible>
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "form_fixture.h"
 
@@ -24,6 +31,57 @@ void ExpectNamed(const Named& n) {
   EXPECT_EQ(a->role(), n.role) << n.name.toStdString();
   EXPECT_EQ(a->text(QAccessible::Name), n.name) << n.name.toStdString();
 }
+
+// The events Qt hands to assistive technology while it lives, with the name
+// and value each carries.
+class EventLog {
+ public:
+  struct Seen {
+    QObject* object;
+    QAccessible::Event type;
+    QString name;   // of the object or child the event is about
+    QString value;  // a value change's value, or the text a text update inserts
+    QAccessible::State changed;  // the states a state change is about
+  };
+
+  EventLog() {
+    log_ = this;
+    previous_ = QAccessible::installUpdateHandler(&Record);
+  }
+  ~EventLog() {
+    QAccessible::installUpdateHandler(previous_);
+    log_ = nullptr;
+  }
+
+  const std::vector<Seen>& Events() const { return events_; }
+  void Clear() { events_.clear(); }
+  /// The names carried by the events of that type about object.
+  QStringList Names(QObject* object, QAccessible::Event type) const {
+    QStringList names;
+    for (const Seen& e : events_) {
+      if (e.object == object && e.type == type) names << e.name;
+    }
+    return names;
+  }
+
+ private:
+  static void Record(QAccessibleEvent* event) {
+    Seen seen{event->object(), event->type(), {}, {}, {}};
+    if (QAccessibleInterface* a = event->accessibleInterface()) seen.name = a->text(QAccessible::Name);
+    if (event->type() == QAccessible::ValueChanged) {
+      seen.value = static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
+    } else if (event->type() == QAccessible::TextUpdated) {
+      seen.value = static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
+    } else if (event->type() == QAccessible::StateChanged) {
+      seen.changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+    }
+    log_->events_.push_back(seen);
+  }
+
+  static inline EventLog* log_ = nullptr;
+  QAccessible::UpdateHandler previous_ = nullptr;
+  std::vector<Seen> events_;
+};
 
 // The up (0) or down (1) arrow of an up-down.
 QWidget* Arrow(QWidget* up_down, int index) {
@@ -70,6 +128,50 @@ TEST_F(AccessibilityTest, ArrowsStepTheirField) {
   EXPECT_EQ(c().Ed_Num->text(), "9");
 }
 
+// Qt tells assistive tools of changes only where the platform has a bridge
+// to them and one listens: these tests run on X11 with the accessibility bus
+// up, and are skipped elsewhere.
+class AccessibilityEventsTest : public FormTest {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+      GTEST_SKIP() << "needs X11 and the accessibility bus";
+    }
+    FormTest::SetUp();
+    // The bridge turns on once it has found the bus.
+    for (int i = 0; i < 250 && !QAccessible::isActive(); ++i) QTest::qWait(20);
+    ASSERT_TRUE(QAccessible::isActive()) << "no accessibility bus";
+    log_.emplace();
+  }
+  void TearDown() override { log_.reset(); }
+
+  EventLog& Log() { return *log_; }
+
+ private:
+  std::optional<EventLog> log_;
+};
+
+// Each pop-up menu is a menu of named items, and the arrow keys move a focus
+// a screen reader follows from item to item.
+TEST_F(AccessibilityEventsTest, PopupMenusReadTheirItemsAndTheirFocus) {
+  c().Ed_Num->setFocus();
+  QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+  QApplication::sendEvent(c().Ed_Num, &request);
+  QMenu* menu = form_->Menu("PopupMenu2");
+  ASSERT_TRUE(menu->isVisible());
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(menu);
+  EXPECT_EQ(a->role(), QAccessible::PopupMenu);
+  ASSERT_EQ(a->childCount(), menu->actions().size());
+  EXPECT_EQ(a->child(0)->role(), QAccessible::MenuItem);
+  EXPECT_EQ(a->child(0)->text(QAccessible::Name), "8 文字");
+  EXPECT_EQ(a->child(6)->text(QAccessible::Name), "More . .");
+  for (int i = 0; i < 3; ++i) QTest::keyClick(menu, Qt::Key_Down);
+  QTest::keyClick(menu, Qt::Key_Up);
+  EXPECT_EQ(Log().Names(menu, QAccessible::Focus),
+            QStringList({"8 文字", "14 文字", "16 文字", "14 文字"}));
+  menu->close();
+}
+
 // A warning is an alert that carries its title and its text.
 TEST_F(AccessibilityTest, MessageBoxesAreAlertsWithTheirText) {
   UncheckAll(c());
@@ -93,6 +195,70 @@ TEST_F(AccessibilityTest, MessageBoxesAreAlertsWithTheirText) {
   inspector.start();
   QTest::mouseClick(c().Bt_Generate, Qt::LeftButton);
   EXPECT_EQ(boxes, 1);
+}
+
+// Each step of a number, from the keyboard or an arrow, is a change of the
+// field's value that carries the new number; the field reads as a value
+// within its range.
+TEST_F(AccessibilityEventsTest, SteppedNumbersReachAssistiveToolsAsValues) {
+  struct Step {
+    const char* how;
+    QLineEdit* field;
+    std::function<void()> step;
+    QString after;
+  };
+  const Step steps[] = {
+      {"Up in the letter count", c().Ed_Num, [&] { QTest::keyClick(c().Ed_Num, Qt::Key_Up); },
+       "9"},
+      {"Down in the frequency", c().Ed_Freq, [&] { QTest::keyClick(c().Ed_Freq, Qt::Key_Down); },
+       "1"},
+      {"the letter count's down arrow", c().Ed_Num,
+       [&] {
+         QAccessible::queryAccessibleInterface(Arrow(c().UpDown1, 1))
+             ->actionInterface()
+             ->doAction(QAccessibleActionInterface::pressAction());
+       },
+       "8"},
+  };
+  for (const Step& s : steps) {
+    s.field->setFocus();
+    Log().Clear();
+    s.step();
+    ASSERT_EQ(s.field->text(), s.after) << s.how;
+    QStringList values;
+    for (const EventLog::Seen& e : Log().Events()) {
+      if (e.object == s.field && e.type == QAccessible::ValueChanged) values << e.value;
+    }
+    EXPECT_EQ(values, QStringList({s.after})) << s.how;
+    QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(s.field)->valueInterface();
+    ASSERT_NE(value, nullptr) << s.how;
+    EXPECT_EQ(value->currentValue().toString(), s.after) << s.how;
+  }
+  QAccessibleValueInterface* count = QAccessible::queryAccessibleInterface(c().Ed_Num)->valueInterface();
+  EXPECT_EQ(count->minimumValue().toInt(), c().UpDown1->Minimum());
+  EXPECT_EQ(count->maximumValue().toInt(), c().UpDown1->Maximum());
+  // Still an edit field whose text a reader can go through.
+  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(c().Ed_Num)->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(0, text->characterCount()), "8");
+}
+
+// A new batch is told as the check of the entry it selects, which reads the
+// new password, also when that entry was checked before.
+TEST_F(AccessibilityEventsTest, ANewBatchIsToldAsTheCheckOfItsFirstEntry) {
+  QRadioButton* first = c().PW_Group->Button(0);
+  ASSERT_TRUE(first->isChecked());
+  c().Ed_Num->setFocus();
+  QTest::keyClick(c().Ed_Num, Qt::Key_G, Qt::ControlModifier);
+  ASSERT_FALSE(c().PW_Group->Items().at(0).empty());
+  QStringList checks;
+  for (const EventLog::Seen& e : Log().Events()) {
+    if (e.object == first && e.type == QAccessible::StateChanged && e.changed.checked) {
+      checks << e.name;
+    }
+  }
+  EXPECT_EQ(checks, QStringList({QString::fromStdString(c().PW_Group->Items().at(0))}));
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(first)->state().checked);
 }
 
 }  // namespace

@@ -54,6 +54,35 @@ TEST_F(FormKeysTest, CtrlAAndCtrlOSetTheBoxesInsteadOfReachingTheField) {
   EXPECT_EQ(Checks(), std::vector<bool>(6, false));
 }
 
+// A batch made from the list moves the focus to the entry it selects, so the
+// entry that looks focused is the one Ctrl+C copies; from elsewhere the focus
+// stays where it is.
+TEST_F(FormKeysTest, ABatchTakesTheFocusInTheListToTheSelectedEntry) {
+  struct Case {
+    const char* name;
+    QWidget* from;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    QWidget* after;
+  };
+  const Case cases[] = {
+      {"Ctrl+G on an entry", c().PW_Group->Button(3), Qt::Key_G, Qt::ControlModifier,
+       c().PW_Group->Button(0)},
+      {"Enter on an entry", c().PW_Group->Button(5), Qt::Key_Return, {}, c().PW_Group->Button(0)},
+      {"Ctrl+G in the letter count", c().Ed_Num, Qt::Key_G, Qt::ControlModifier, c().Ed_Num},
+  };
+  for (const Case& k : cases) {
+    k.from->setFocus();
+    if (auto* entry = qobject_cast<QRadioButton*>(k.from)) entry->setChecked(true);
+    PressKey(form_->windowHandle(), k.key, k.mods);
+    EXPECT_EQ(c().PW_Group->ItemIndex(), 0) << k.name;
+    EXPECT_EQ(QApplication::focusWidget(), k.after) << k.name;
+    PressKey(form_->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c().PW_Group->Items().at(0))
+        << k.name;
+  }
+}
+
 // Step keys work from any control and leave the focus in Ed_Num, its text selected.
 struct StepKey {
   const char* name;

@@ -1,5 +1,6 @@
 // The main window as drawn: places, captions, fonts, menus and tool-tips.
 #include <QAction>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -166,7 +167,8 @@ TEST_F(FormLayoutTest, FontsAreFixedPitchJapaneseAtTheirPixelHeights) {
 // Every caption shows whole in its control, its spaces and accelerator included.
 TEST_F(FormLayoutTest, CaptionsFitTheirControls) {
   const auto shown = [](QString caption) { return caption.remove(QLatin1Char('&')); };
-  for (QLabel* label : {c().Label1, c().Label2, c().Label4, c().Label5}) {
+  for (QLabel* label :
+       std::initializer_list<QLabel*>{c().Label1, c().Label2, c().Label4, c().Label5}) {
     EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(shown(label->text())),
               label->contentsRect().width())
         << label->objectName().toStdString();
@@ -402,6 +404,62 @@ TEST_F(FormLayoutTest, LeftClickStillFocusesTheControl) {
   }
   EXPECT_TRUE(c().CheckBox4->isChecked());
   EXPECT_EQ(c().PW_Group->ItemIndex(), 2);
+}
+
+// A click anywhere across a result entry selects it, far right of its
+// password too, and the copy takes the entry that shows the focus.
+TEST_F(FormLayoutTest, AClickAnywhereOnAnEntrySelectsIt) {
+  c().PW_Group->SetItems({"aaaaaaaa", "bbbbbbbb", "cccccccc", "dddddddd"});
+  c().PW_Group->SetItemIndex(0);
+  for (int entry : {3, 1}) {
+    QRadioButton* button = c().PW_Group->Button(entry);
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(form_.get(), QPoint(button->width() - 3, button->height() / 2)));
+    EXPECT_EQ(c().PW_Group->ItemIndex(), entry);
+    EXPECT_EQ(QApplication::focusWidget(), button);
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "bbbbbbbb");
+}
+
+// Shift+F10 opens the focused control's menu, as the context-menu key does:
+// the control's own or its container's at that one's corner, or an edit
+// field's standard menu at its cursor.
+TEST_F(FormLayoutTest, ShiftF10OpensTheFocusedControlsMenu) {
+  struct Case {
+    QWidget* focus;
+    const char* menu;  // "": a field's standard menu
+    QWidget* corner;   // where the menu opens; none: at the field's cursor
+  };
+  const Case cases[] = {
+      {c().CheckBox5, "PopupMenu3", c().GroupBox1},
+      {c().Ed_Num, "PopupMenu2", c().Ed_Num},
+      {c().PW_Group->Button(0), "PopupMenu1", form_.get()},
+      {c().Bt_Generate, "PopupMenu1", form_.get()},
+      {c().Ed_Addition, "", nullptr},
+  };
+  for (const Case& k : cases) {
+    const std::string name = k.focus->objectName().isEmpty() ? "an entry"
+                                                             : k.focus->objectName().toStdString();
+    k.focus->setFocus();
+    ::qt_handleKeyEvent(form_->windowHandle(), QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+    QApplication::processEvents();
+    QMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr) << name;
+    if (*k.menu) {
+      EXPECT_EQ(menu->objectName(), k.menu) << name;
+    } else {
+      EXPECT_FALSE(menu->objectName().startsWith("PopupMenu")) << name;
+    }
+    const QPoint at =
+        k.corner ? k.corner->mapToGlobal(QPoint(0, 0))
+                 : k.focus->mapToGlobal(
+                       k.focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+    EXPECT_EQ(menu->pos(), at) << name;
+    menu->close();
+    ::qt_handleKeyEvent(form_->windowHandle(), QEvent::KeyRelease, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), k.focus) << name;
+  }
 }
 
 TEST_F(FormLayoutTest, ContextMenuKeyOpensAtTheOwnersCorner) {

@@ -1,20 +1,71 @@
-// quorvane-cli's system calls on Linux.
+// quorvane-cli's system calls on Linux, and its messages through gettext.
 #include <fcntl.h>
+#include <libintl.h>
 #include <limits.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 
+#include "cli/messages.h"
 #include "cli/platform.h"
+
+namespace quorvane::cli {
+namespace {
+
+constexpr char kDomain[] = "quorvane-cli";
+
+// The catalogues' folder: the one at the same place relative to the
+// running program as the install puts it, when that exists.
+std::string LocaleDir() {
+  std::string exe(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+  if (n > 0) {
+    exe.resize(static_cast<std::size_t>(n));
+    const std::string dir =
+        exe.substr(0, exe.rfind('/') + 1) + QUORVANE_LOCALEDIR_FROM_BINDIR;
+    if (::access(dir.c_str(), R_OK | X_OK) == 0) return dir;
+  }
+  return QUORVANE_LOCALEDIR;
+}
+
+}  // namespace
+
+void SetUpMessages() {
+  // Numbers keep the C locale's decimal point.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
+  const int saved = errno;
+  bindtextdomain(kDomain, LocaleDir().c_str());
+  bind_textdomain_codeset(kDomain, "UTF-8");
+  errno = saved;
+}
+
+const char* Tr(const char* msgid) { return dgettext(kDomain, msgid); }
+
+}  // namespace quorvane::cli
 
 namespace quorvane::cli::platform {
 
 void PrepareStandardStreams() {}
 
 void ReportClosedPipes() { std::signal(SIGPIPE, SIG_IGN); }
+
+void EndByClosedPipe() {
+  // The shell then sees 128 + SIGPIPE, and a caller can still tell that
+  // not all was written.
+  std::signal(SIGPIPE, SIG_DFL);
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
+  std::raise(SIGPIPE);
+  _exit(128 + SIGPIPE);
+}
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv) { return {argv, argv + argc}; }
 

@@ -1,5 +1,6 @@
 // Test support on Linux: posix_spawn, pipe2, fork and RLIMIT_FSIZE.
 #include <fcntl.h>
+#include <locale.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -25,21 +26,41 @@ std::string ScratchPath(const std::string& name) {
   return (std::filesystem::temp_directory_path() / (name + "." + std::to_string(::getpid()))).string();
 }
 
+std::vector<std::string> CurrentEnvironment() {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  return env;
+}
+
+bool HasLocale(const char* name) {
+  const locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
+  if (locale == locale_t{}) return false;
+  freelocale(locale);
+  return true;
+}
+
+bool MessagesTranslated() { return true; }
+
+std::optional<std::string> FullDevice() { return "/dev/full"; }
+
 int CreateScratchFile(const std::string& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 }
 
-Child::Child(const std::vector<std::string>& args, int out_fd, const std::string& err_path) {
-  std::vector<std::string> copy = args;
-  std::vector<char*> argv;
+Child::Child(const std::vector<std::string>& args, int out_fd, const std::string& err_path,
+             const std::vector<std::string>& env) {
+  std::vector<std::string> copy = args, env_copy = env;
+  std::vector<char*> argv, envp;
   for (std::string& a : copy) argv.push_back(a.data());
   argv.push_back(nullptr);
+  for (std::string& e : env_copy) envp.push_back(e.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, out_fd, 1);
   posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid;
-  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) handle_ = pid;
+  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), env.empty() ? environ : envp.data()) == 0) handle_ = pid;
   posix_spawn_file_actions_destroy(&fa);
 }
 

@@ -6,6 +6,7 @@
 #include <process.h>
 #include <sys/stat.h>
 
+#include <cwchar>
 #include <filesystem>
 
 #include "cli/test_process.h"
@@ -59,6 +60,26 @@ std::string ScratchPath(const std::string& name) {
   return (std::filesystem::temp_directory_path() / (name + "." + std::to_string(_getpid()))).string();
 }
 
+std::vector<std::string> CurrentEnvironment() {
+  std::vector<std::string> env;
+  wchar_t* block = GetEnvironmentStringsW();
+  for (const wchar_t* e = block; e && *e; e += std::wcslen(e) + 1) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, e, -1, nullptr, 0, nullptr, nullptr);
+    std::string v(static_cast<std::size_t>(n > 0 ? n : 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, e, -1, v.data(), n, nullptr, nullptr);
+    v.pop_back();
+    env.push_back(v);
+  }
+  if (block) FreeEnvironmentStringsW(block);
+  return env;
+}
+
+bool HasLocale(const char*) { return false; }
+
+bool MessagesTranslated() { return false; }
+
+std::optional<std::string> FullDevice() { return std::nullopt; }
+
 int CreateScratchFile(const std::string& path) {
   const int fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
                        _S_IREAD | _S_IWRITE);
@@ -66,7 +87,11 @@ int CreateScratchFile(const std::string& path) {
   return fd;
 }
 
-Child::Child(const std::vector<std::string>& args, int out_fd, const std::string& err_path) {
+Child::Child(const std::vector<std::string>& args, int out_fd, const std::string& err_path,
+             const std::vector<std::string>& env) {
+  std::wstring env_block;
+  for (const std::string& e : env) env_block += Wide(e) + L'\0';
+  env_block += L'\0';
   std::wstring command_line;
   for (const std::string& a : args) command_line += (command_line.empty() ? L"" : L" ") + Quoted(Wide(a));
   HANDLE out = nullptr;
@@ -86,7 +111,8 @@ Child::Child(const std::vector<std::string>& args, int out_fd, const std::string
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
   if (err != INVALID_HANDLE_VALUE &&
-      CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+      CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                     CREATE_UNICODE_ENVIRONMENT, env.empty() ? nullptr : env_block.data(), nullptr,
                      &startup, &process)) {
     CloseHandle(process.hThread);
     handle_ = reinterpret_cast<std::intptr_t>(process.hProcess);

@@ -10,9 +10,20 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 
+#include "cli/messages.h"
 #include "cli/platform.h"
 #include "core/platform.h"
+
+namespace quorvane::cli {
+
+// No gettext here: the messages stay in English.
+void SetUpMessages() {}
+
+const char* Tr(const char* msgid) { return msgid; }
+
+}  // namespace quorvane::cli
 
 namespace quorvane::cli::platform {
 namespace {
@@ -62,6 +73,8 @@ void PrepareStandardStreams() {
 }
 
 void ReportClosedPipes() {}  // Windows has no signal for it
+
+void EndByClosedPipe() { _exit(128 + 13); }
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   int count = 0;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "ui/platform/desktop.h"
+#include "ui/platform/style.h"
 #include "ui/platform/system.h"
 
 namespace quorvane::ui {
@@ -97,6 +98,13 @@ void InitApplication() {
   // language whatever the locale; installed before any widget exists.
   InstallQtTranslation(QtTranslationsDir());
   InstallWindowAccessibility();
+  // The window is drawn in pixels, its faces sized in pixels: the style's
+  // boxes, circles, arrows and margins are sized for 96 dpi too, or with Qt's
+  // scaling switched off on a denser screen they would outgrow the captions
+  // beside them. (With Qt's scaling on, as by default, Qt already works in
+  // 96-dpi pixels and this changes nothing.)
+  QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+  QApplication::setStyle(new Style);
 }
 
 QIcon AppIcon() {

@@ -49,7 +49,9 @@ bool InstallQtTranslation(const QString& dir) {
 namespace {
 
 // A window made straight from QWidget would be a plain client area ("filler"
-// on AT-SPI); it is the program's window, named by its title.
+// on AT-SPI); it is the program's window, named by its title. Only a main
+// window or dialog is taken: a pop-up menu is made straight from QWidget too,
+// and Qt's own interface gives it its items and their focus.
 QAccessibleInterface* WindowInterface(const QString& class_name, QObject* object) {
   if (!object || !object->isWidgetType()) return nullptr;
   const QMetaObject* meta = object->metaObject();
@@ -58,7 +60,9 @@ QAccessibleInterface* WindowInterface(const QString& class_name, QObject* object
     return nullptr;
   }
   auto* widget = static_cast<QWidget*>(object);
-  return widget->isWindow() ? new QAccessibleWidget(widget, QAccessible::Window) : nullptr;
+  const Qt::WindowType type = widget->windowType();
+  if (type != Qt::Window && type != Qt::Dialog) return nullptr;
+  return new QAccessibleWidget(widget, QAccessible::Window);
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ QString InstalledFace(const QString& face,
 /// Installs Qt's own Japanese texts from dir; returns false, leaving Qt's
 /// English texts and saying nothing, when they are not there.
 bool InstallQtTranslation(const QString& dir);
-/// Exposes each window of a class made straight from QWidget as a window
-/// (not a plain client area) to assistive technology.
+/// Exposes each main window or dialog of a class made straight from QWidget
+/// as a window (not a plain client area) to assistive technology; pop-ups
+/// such as menus keep the interfaces Qt gives them.
 void InstallWindowAccessibility();
 
 }  // namespace quorvane::ui

@@ -14,9 +14,11 @@ Edit::Edit(QWidget* parent) : QLineEdit(parent) {
     shown_ = text();
   });
   connect(this, &QLineEdit::textEdited, this, &Edit::LimitEdit);
+  ShowSelection(false);
 }
 
 void Edit::focusInEvent(QFocusEvent* event) {
+  ShowSelection(true);
   QLineEdit::focusInEvent(event);
   const bool left_click = event->reason() == Qt::MouseFocusReason &&
                           (QGuiApplication::mouseButtons() & Qt::LeftButton);
@@ -24,6 +26,43 @@ void Edit::focusInEvent(QFocusEvent* event) {
       event->reason() != Qt::PopupFocusReason) {
     selectAll();
   }
+}
+
+void Edit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // The field's own pop-up menu (copy, select all) acts on the selection.
+  if (event->reason() != Qt::PopupFocusReason) ShowSelection(false);
+}
+
+void Edit::changeEvent(QEvent* event) {
+  QLineEdit::changeEvent(event);
+  // The colours the selection is hidden in follow the palette the field inherits.
+  if (event->type() == QEvent::PaletteChange && !applying_colours_ && !selection_shown_) {
+    ApplySelectionColours();
+  }
+}
+
+void Edit::ShowSelection(bool shown) {
+  if (shown == selection_shown_) return;
+  selection_shown_ = shown;
+  ApplySelectionColours();
+}
+
+// A hidden selection is painted in the field's own background and text
+// colours; a shown one in the inherited highlight.
+void Edit::ApplySelectionColours() {
+  applying_colours_ = true;
+  QPalette own;  // every role inherited
+  if (!selection_shown_) {
+    if (testAttribute(Qt::WA_SetPalette)) setPalette(own);  // back to the inherited colours
+    const QPalette inherited = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      own.setColor(group, QPalette::Highlight, inherited.color(group, QPalette::Base));
+      own.setColor(group, QPalette::HighlightedText, inherited.color(group, QPalette::Text));
+    }
+  }
+  setPalette(own);
+  applying_colours_ = false;
 }
 
 // Keeps as much of what the user inserted as the limit leaves room for.

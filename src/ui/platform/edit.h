@@ -6,6 +6,8 @@
 /// Limits typed and pasted text to typingLimit characters (0: no limit) while
 /// text set by the program is never cut; selects its whole text when it gets
 /// the focus other than by a left click; may switch the input method off.
+/// Its selection shows only while it has the focus (or its own pop-up menu
+/// is open): the text stays selected, but an unfocused field looks inactive.
 class Edit : public QLineEdit {
   Q_OBJECT
   Q_PROPERTY(int typingLimit READ TypingLimit WRITE setTypingLimit)
@@ -21,11 +23,17 @@ class Edit : public QLineEdit {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void LimitEdit(const QString& edited);
+  void ShowSelection(bool shown);
+  void ApplySelectionColours();
 
   int limit_ = 0;
   QString shown_;   // the text as it stands
   QString before_;  // the text before the latest change
+  bool selection_shown_ = true;
+  bool applying_colours_ = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/platform/radio_group.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QRadioButton>
@@ -32,6 +33,16 @@ QString Caption(const QString& text) {
   return caption;
 }
 
+// An entry as wide as the list: a click anywhere on it selects it, not only
+// one on its circle or its text.
+class Entry : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 }  // namespace
 
 RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {}
@@ -58,7 +69,7 @@ void RadioGroup::SetItems(std::vector<std::string> items) {
     buttons_.pop_back();
   }
   while (buttons_.size() < items.size()) {
-    auto* button = new QRadioButton(this);
+    auto* button = new Entry(this);
     group_->addButton(button, static_cast<int>(buttons_.size()));
     buttons_.push_back(button);
     button->show();
@@ -110,5 +121,23 @@ void RadioGroup::SetItemIndex(int index) {
     }
     return;
   }
-  buttons_[static_cast<std::size_t>(index)]->setChecked(true);
+  QRadioButton* button = buttons_[static_cast<std::size_t>(index)];
+  button->setChecked(true);
+  // The focus, when it is on an entry, goes with the selection: the entry
+  // that looks focused is the one a copy takes.
+  QWidget* focus = window()->focusWidget();
+  if (focus && focus != button && focus->parentWidget() == this) {
+    button->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void RadioGroup::ReportSelection() {
+  const int index = ItemIndex();
+  if (index < 0) return;
+  // As a check of the entry: an AT-SPI "selected" state is not a radio
+  // button's, and Qt's bridge would report the entry as not selected.
+  QAccessible::State checked;
+  checked.checked = true;
+  QAccessibleStateChangeEvent event(Button(index), checked);
+  QAccessible::updateAccessibility(&event);
 }

@@ -12,7 +12,8 @@ class QButtonGroup;
 class QRadioButton;
 
 /// Entries are code-page-932 texts shown literally ("&" included) on equal
-/// radio buttons stacked over the inner area; one entry is selected.
+/// radio buttons stacked over the inner area, each selected by a click
+/// anywhere on it; one entry is selected.
 class RadioGroup : public QGroupBox {
   Q_OBJECT
 
@@ -28,7 +29,12 @@ class RadioGroup : public QGroupBox {
   const std::vector<std::string>& Items() const { return items_; }
   /// The selected entry, or -1 when none is.
   int ItemIndex() const;
+  /// Selects the entry at index (none when out of range); the focus, when
+  /// on an entry, moves to the one selected.
   void SetItemIndex(int index);
+  /// Tells assistive tools that the selected entry is checked, so they read
+  /// it by its name again (after new entries, say).
+  void ReportSelection();
   QRadioButton* Button(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
 
  protected:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -10,6 +12,135 @@
 #include "core/int_text.h"
 #include "ui/platform/cp932_text.h"
 #include "ui/platform/error_report.h"
+
+namespace {
+
+// The up-down bound to field, if any (it is one of the field's siblings).
+UpDown* StepperOf(const QLineEdit* field) {
+  if (!field->parentWidget()) return nullptr;
+  for (auto* up_down : field->parentWidget()->findChildren<UpDown*>(Qt::FindDirectChildrenOnly)) {
+    if (up_down->Associate() == field) return up_down;
+  }
+  return nullptr;
+}
+
+// A field stepped by an up-down is an edit field with a value, as a spin box
+// is: a screen reader follows the value and speaks each new one.
+class SteppedFieldInterface : public QAccessibleWidget,
+                              public QAccessibleTextInterface,
+                              public QAccessibleEditableTextInterface,
+                              public QAccessibleValueInterface {
+ public:
+  explicit SteppedFieldInterface(QLineEdit* field)
+      : QAccessibleWidget(field, QAccessible::EditableText) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    switch (type) {
+      case QAccessible::TextInterface:
+        return static_cast<QAccessibleTextInterface*>(this);
+      case QAccessible::EditableTextInterface:
+        return static_cast<QAccessibleEditableTextInterface*>(this);
+      case QAccessible::ValueInterface:
+        return static_cast<QAccessibleValueInterface*>(this);
+      default:
+        return QAccessibleWidget::interface_cast(type);
+    }
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.editable = !Field()->isReadOnly();
+    s.readOnly = Field()->isReadOnly();
+    s.selectableText = true;
+    return s;
+  }
+
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Value ? Field()->text() : QAccessibleWidget::text(t);
+  }
+
+  // Text.
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index == 0 && Field()->hasSelectedText()) {
+      *start = Field()->selectionStart();
+      *end = *start + Field()->selectionLength();
+    }
+  }
+  int selectionCount() const override { return Field()->hasSelectedText() ? 1 : 0; }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int index) override {
+    if (index == 0) Field()->deselect();
+  }
+  void setSelection(int index, int start, int end) override {
+    if (index == 0) Field()->setSelection(start, end - start);
+  }
+  int cursorPosition() const override { return Field()->cursorPosition(); }
+  void setCursorPosition(int position) override { Field()->setCursorPosition(position); }
+  QString text(int start, int end) const override { return Field()->text().mid(start, end - start); }
+  int characterCount() const override { return static_cast<int>(Field()->text().size()); }
+  QRect characterRect(int offset) const override {
+    // From where the field would put its cursor before and after the character.
+    QLineEdit* f = Field();
+    const QString shown = f->displayText();
+    const QFontMetrics metrics = f->fontMetrics();
+    const QRect cursor = f->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int from = cursor.left() - metrics.horizontalAdvance(shown.left(f->cursorPosition()));
+    const int left = from + metrics.horizontalAdvance(shown.left(offset));
+    const int width = metrics.horizontalAdvance(shown.mid(offset, 1));
+    return QRect(f->mapToGlobal(QPoint(left, cursor.top())), QSize(width, cursor.height()));
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return Field()->cursorPositionAt(Field()->mapFromGlobal(point));
+  }
+  void scrollToSubstring(int, int end) override { Field()->setCursorPosition(end); }
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+
+  // Editable text.
+  void deleteText(int start, int end) override { replaceText(start, end, {}); }
+  void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+  void replaceText(int start, int end, const QString& text) override {
+    if (Field()->isReadOnly()) return;
+    Field()->setSelection(start, end - start);
+    Field()->insert(text);
+  }
+
+  // Value.
+  QVariant currentValue() const override {
+    UpDown* up_down = StepperOf(Field());
+    return up_down ? up_down->FieldValue() : QVariant();
+  }
+  void setCurrentValue(const QVariant& value) override {
+    if (UpDown* up_down = StepperOf(Field())) up_down->SetPosition(value.toInt());
+  }
+  QVariant maximumValue() const override {
+    UpDown* up_down = StepperOf(Field());
+    return up_down ? up_down->Maximum() : QVariant();
+  }
+  QVariant minimumValue() const override {
+    UpDown* up_down = StepperOf(Field());
+    return up_down ? up_down->Minimum() : QVariant();
+  }
+  QVariant minimumStepSize() const override { return 1; }
+
+ private:
+  QLineEdit* Field() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+QAccessibleInterface* SteppedFieldFactory(const QString& class_name, QObject* object) {
+  auto* field = qobject_cast<QLineEdit*>(object);
+  if (!field || class_name != QLatin1String(object->metaObject()->className()) ||
+      !StepperOf(field)) {
+    return nullptr;
+  }
+  return new SteppedFieldInterface(field);
+}
+
+}  // namespace
 
 UpDown::UpDown(QWidget* parent)
     : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
@@ -22,12 +153,22 @@ UpDown::UpDown(QWidget* parent)
   connect(up_, &QToolButton::clicked, this, [this] { Step(1); });
   connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
   setFocusPolicy(Qt::NoFocus);
+  // Qt keeps one entry per factory however often it is installed.
+  QAccessible::installFactory(&SteppedFieldFactory);
 }
 
 void UpDown::SetAssociate(QLineEdit* field) {
   if (field_) field_->removeEventFilter(this);
   field_ = field;
-  if (field_) field_->installEventFilter(this);
+  if (field_) {
+    field_->installEventFilter(this);
+    // An interface made for the field before it was bound (its name, set
+    // first, makes one) has no value: the next one asked for has.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(field_);
+    if (made && !made->valueInterface()) {
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+  }
   // Screen readers name each arrow after the field it steps.
   const QString field_name = field_ ? field_->accessibleName() : QString();
   const QString prefix = field_name.isEmpty() ? QString() : field_name + QStringLiteral("を");
@@ -52,7 +193,18 @@ void UpDown::SetRange(int minimum, int maximum) {
 
 void UpDown::SetPosition(int position) {
   position_ = std::clamp(position, minimum_, maximum_);
-  if (field_) field_->setText(QString::number(position_));
+  if (!field_) return;
+  field_->setText(QString::number(position_));
+  // The value a screen reader speaks, as a spin box's.
+  QAccessibleValueChangeEvent changed(field_, position_);
+  QAccessible::updateAccessibility(&changed);
+}
+
+QVariant UpDown::FieldValue() const {
+  if (!field_) return position_;
+  bool number = false;
+  const int shown = field_->text().trimmed().toInt(&number);
+  return number ? shown : QVariant(position_);
 }
 
 void UpDown::Step(int delta) {

@@ -1,6 +1,7 @@
 // A pair of arrow buttons bound to a numeric edit field.
 #pragma once
 
+#include <QVariant>
 #include <QWidget>
 
 class QLineEdit;
@@ -9,6 +10,8 @@ class QToolButton;
 /// Steps the number of its field by one per click (held arrows repeat),
 /// stopping or wrapping at the ends of its range, and writes every new
 /// position into the field. Up and Down in the field act as the arrows.
+/// To assistive tools the field has a value, and each new position is told
+/// as a change of it.
 /// A form sets it up through its properties, in this order: the field (a
 /// sibling named by `associate`), the range, the wrap and the position.
 class UpDown : public QWidget {
@@ -29,6 +32,7 @@ class UpDown : public QWidget {
   /// of that name, warns and leaves the up-down unbound.
   void SetAssociateName(const QString& name);
   QString AssociateName() const;
+  QLineEdit* Associate() const { return field_; }
   /// Sets the range; the position is brought into it.
   void SetRange(int minimum, int maximum);
   void SetMinimum(int minimum) { SetRange(minimum, maximum_); }
@@ -39,6 +43,9 @@ class UpDown : public QWidget {
   /// Sets the position and writes it into the field.
   void SetPosition(int position);
   int Position() const { return position_; }
+  /// The number the field shows, else the position: the value assistive
+  /// tools read, as a spin box's.
+  QVariant FieldValue() const;
   int Minimum() const { return minimum_; }
   int Maximum() const { return maximum_; }
 
