@@ -87,7 +87,8 @@ std::string WarningText(const quorvane::FinalPool& final) {
 }
 
 std::string Written(uint64_t lines) {
-  return Format(Tr("stopped after %llu passwords"), static_cast<unsigned long long>(lines));
+  const unsigned long long n = lines;  // uint64_t is either width of long
+  return Format(Tr("stopped after %llu passwords"), n);
 }
 
 int Run(int argc, char** argv) {

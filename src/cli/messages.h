@@ -18,6 +18,6 @@ void SetUpMessages();
 [[gnu::format_arg(1)]] const char* Tr(const char* msgid);
 
 /// printf of format (glibc's, so "%1$s" may reorder the arguments).
-[[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...);
+[[gnu::format(gnu_printf, 1, 2)]] std::string Format(const char* format, ...);
 
 }  // namespace quorvane::cli

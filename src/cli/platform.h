@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/types.h>
@@ -35,6 +36,13 @@ ssize_t Write(int fd, const char* data, std::size_t n);
 /// Waits until fd, which refused a write with EAGAIN, can take more; false
 /// when it cannot be waited for.
 bool WaitWritable(int fd);
+
+/// Columns UTF-8 text takes on a terminal, as far as the system tells (a
+/// broken byte takes one).
+int TerminalColumns(std::string_view utf8);
+
+/// The processors this process may run on, at least 1.
+int UsableCpus();
 
 /// The largest write a pipe takes whole, not interleaved with another's.
 std::size_t AtomicPipeWrite();

@@ -39,6 +39,13 @@ std::optional<std::string> FullDevice();
 /// SIGPIPE on Linux (128 + 13), the same number as its exit code on Windows.
 inline constexpr int kClosedPipeStatus = 128 + 13;
 
+/// How many processors this process may run on.
+int AllowedCpus();
+
+/// body's result while this process may run on its first allowed processor
+/// only (restored after); nullopt when that cannot be set.
+std::optional<int> OnOneCpu(const std::function<int()>& body);
+
 /// A program running with its standard output on out_fd and its standard
 /// error in a new file at err_path.
 class Child {

@@ -4,12 +4,16 @@
 #include <limits.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cwchar>
+#include <thread>
 
 #include "cli/messages.h"
 #include "cli/platform.h"
@@ -74,6 +78,33 @@ ssize_t Write(int fd, const char* data, std::size_t n) { return ::write(fd, data
 bool WaitWritable(int fd) {
   pollfd p{fd, POLLOUT, 0};
   return ::poll(&p, 1, -1) >= 0 || errno == EINTR;
+}
+
+int TerminalColumns(std::string_view utf8) {
+  // As far as the locale tells.
+  int columns = 0;
+  std::mbstate_t state{};
+  while (!utf8.empty()) {
+    wchar_t wc;
+    const std::size_t n = std::mbrtowc(&wc, utf8.data(), utf8.size(), &state);
+    if (n == 0 || n > utf8.size()) {  // a broken byte: one column
+      state = {};
+      utf8.remove_prefix(1);
+      ++columns;
+      continue;
+    }
+    const int w = ::wcwidth(wc);
+    columns += w > 0 ? w : 1;
+    utf8.remove_prefix(n);
+  }
+  return columns;
+}
+
+int UsableCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 std::size_t AtomicPipeWrite() { return PIPE_BUF; }

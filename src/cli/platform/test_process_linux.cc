@@ -1,6 +1,7 @@
 // Test support on Linux: posix_spawn, pipe2, fork and RLIMIT_FSIZE.
 #include <fcntl.h>
 #include <locale.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -42,6 +43,25 @@ bool HasLocale(const char* name) {
 bool MessagesTranslated() { return true; }
 
 std::optional<std::string> FullDevice() { return "/dev/full"; }
+
+int AllowedCpus() {
+  cpu_set_t all;
+  return sched_getaffinity(0, sizeof all, &all) == 0 ? CPU_COUNT(&all) : 0;
+}
+
+std::optional<int> OnOneCpu(const std::function<int()>& body) {
+  cpu_set_t all;
+  if (sched_getaffinity(0, sizeof all, &all) != 0) return std::nullopt;
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  if (sched_setaffinity(0, sizeof one, &one) != 0) return std::nullopt;
+  const int result = body();
+  if (sched_setaffinity(0, sizeof all, &all) != 0) return std::nullopt;
+  return result;
+}
 
 int CreateScratchFile(const std::string& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

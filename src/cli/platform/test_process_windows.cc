@@ -80,6 +80,23 @@ bool MessagesTranslated() { return false; }
 
 std::optional<std::string> FullDevice() { return std::nullopt; }
 
+int AllowedCpus() {
+  DWORD_PTR process = 0, system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) return 0;
+  int n = 0;
+  for (; process != 0; process &= process - 1) ++n;
+  return n;
+}
+
+std::optional<int> OnOneCpu(const std::function<int()>& body) {
+  DWORD_PTR all = 0, system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &all, &system) || all == 0) return std::nullopt;
+  if (!SetProcessAffinityMask(GetCurrentProcess(), all & (~all + 1))) return std::nullopt;  // the lowest bit
+  const int result = body();
+  if (!SetProcessAffinityMask(GetCurrentProcess(), all)) return std::nullopt;
+  return result;
+}
+
 int CreateScratchFile(const std::string& path) {
   const int fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
                        _S_IREAD | _S_IWRITE);

@@ -7,10 +7,12 @@
 #include <shellapi.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "cli/messages.h"
 #include "cli/platform.h"
@@ -99,6 +101,44 @@ ssize_t Write(int fd, const char* data, std::size_t n) {
 }
 
 bool WaitWritable(int) { return false; }  // the C runtime's writes block
+
+int TerminalColumns(std::string_view utf8) {
+  // Windows has no wcwidth: East Asian wide and full-width characters take
+  // two columns, every other character one.
+  int columns = 0;
+  while (!utf8.empty()) {
+    const auto b = static_cast<unsigned char>(utf8[0]);
+    const std::size_t length = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    wchar_t wide[2];
+    const int n = length <= utf8.size()
+                      ? MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                            static_cast<int>(length), wide, 2)
+                      : 0;
+    if (n <= 0) {  // a broken byte: one column
+      utf8.remove_prefix(1);
+      ++columns;
+      continue;
+    }
+    const unsigned c = n == 2 ? 0x10000 : wide[0];
+    const bool wide_char = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                           (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x10000;
+    columns += wide_char ? 2 : 1;
+    utf8.remove_prefix(length);
+  }
+  return columns;
+}
+
+int UsableCpus() {
+  DWORD_PTR process = 0, system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    int n = 0;
+    for (; process != 0; process &= process - 1) ++n;
+    return n;
+  }
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 std::size_t AtomicPipeWrite() { return 4096; }
 
