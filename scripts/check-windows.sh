@@ -47,15 +47,20 @@ retry() {
   return 1
 }
 
-# The display comes first: wine's desktop process, started once for every
-# program after it, settles on a display driver when it starts.
+# The window needs a display, the tests none: wine's desktop process settles
+# on a display driver when it starts, and with a display the test programs
+# that start quorvane-cli could outlive their test. So the tests run under a
+# wine without one, and wine starts again on Xvfb for the window.
 start_display() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
   local display_file=$out/display
   rm -f "$display_file"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>"$out/xvfb.log" &
   xvfb_pid=$!
   retry test -s "$display_file" || fail "Xvfb did not start"
   export DISPLAY=:$(cat "$display_file")
+  start_wine
 }
 
 # wine starts its server and services once; every program after that reuses them.
@@ -77,7 +82,7 @@ build_core() {
 }
 
 test_core() {
-  ctest --test-dir "$out/core" --output-on-failure --timeout 600 -j2
+  ctest --test-dir "$out/core" --output-on-failure --timeout 300 -j2
 }
 
 cli_under_wine() {
@@ -181,13 +186,14 @@ msi_under_wine() {
   echo "the MSI installed and removed both programs"
 }
 
-step start_display
+unset DISPLAY WAYLAND_DISPLAY
 step start_wine
 step build_core
 step test_core
 step cli_under_wine
 step unpack_qt
 step build_window
+step start_display
 step window_under_wine
 step package
 step msi_under_wine
