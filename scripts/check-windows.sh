@@ -164,14 +164,17 @@ package() {
   x86_64-w64-mingw32-strip "$dist/bin/"*.exe
   local dll
   for exe in "$dist/bin/"*.exe; do
-    # Only the system's own DLLs: nothing else needs to go with the programs.
+    # Only the system's own DLLs (api-ms-win-* are the system's API sets):
+    # nothing else needs to go with the programs.
     for dll in $(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p'); do
-      [[ -f "$WINEPREFIX/drive_c/windows/system32/${dll,,}" ]] || fail "$(basename "$exe") needs $dll"
+      [[ "${dll,,}" == api-ms-win-* || -f "$WINEPREFIX/drive_c/windows/system32/${dll,,}" ]] ||
+        fail "$(basename "$exe") needs $dll"
     done
   done
   zip -j -q "$dist/quorvane-$version-windows-x64.zip" "$dist/bin/"*.exe
-  wixl -a x64 -D Version="$version" -D BinDir="$dist/bin" -o "$dist/quorvane-$version-x64.msi" \
-    data/windows/quorvane.wxs
+  # wixl finds the programs in its working folder.
+  (cd "$dist/bin" && wixl -a x64 -D Version="$version" -o "$dist/quorvane-$version-x64.msi" \
+    "$root/data/windows/quorvane.wxs")
   ls -l "$dist"
 }
 
