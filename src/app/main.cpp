@@ -1,10 +1,15 @@
 #include <cstdio>
 
 #include "core/cp932.h"
+#include "core/process.h"
 #include "ui/Unit1.h"
 #include "ui/platform/application.h"
 
 int main(int argc, char** argv) {
+  // Before anything opens a file: a closed stderr would otherwise become the
+  // X connection, and Qt's first warning would break it.
+  quorvane::OccupyClosedStandardFds();
+  quorvane::MakeNonDumpable();  // the passwords stay out of core files
   // Every text of the program passes through this converter, the command
   // line first: without it there is nothing to show.
   if (!quorvane::Cp932ConverterAvailable()) {

@@ -19,6 +19,7 @@
 #include "core/error.h"
 #include "core/final_pool.h"
 #include "core/messages.h"
+#include "core/process.h"
 #include "core/synthesis.h"
 
 namespace {
@@ -100,8 +101,9 @@ int Run(int argc, char** argv) {
     return kUsage;
   }
   const quorvane::cli::Options& o = parsed.options;
-  // A closed pipe becomes EPIPE, handled where each write is checked.
-  quorvane::cli::platform::ReportClosedPipes();
+  // A closed pipe becomes EPIPE and a file-size limit EFBIG, handled where
+  // each write is checked.
+  quorvane::cli::IgnoreWriteSignals();
   LineWriter out(kStandardOutput);
   if (o.help || o.version) {
     const std::string text =
@@ -147,6 +149,8 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   quorvane::cli::platform::PrepareStandardStreams();
+  quorvane::OccupyClosedStandardFds();
+  quorvane::MakeNonDumpable();  // the passwords stay out of core files
   try {
     std::vector<std::string> args = quorvane::cli::platform::Utf8Arguments(argc, argv);
     std::vector<char*> utf8_argv;

@@ -2,6 +2,7 @@
 #include "cli/test_pipe.h"
 #include "cli/test_process.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -52,27 +53,43 @@ TEST(LineWriter, StopsAtAClosedPipe) {
   EXPECT_FALSE(w.Write(Lines(1, 'b')));  // stays stopped
 }
 
-// A file that may grow to 100 bytes only: the kernel takes 100 of 180 bytes
-// (11 lines and one byte of the 12th), then refuses with EFBIG. The cut byte
-// is taken back, so the file ends with the 11th whole line.
+// A file that may grow to 100 bytes only: the kernel takes what fits of 180
+// bytes, then refuses with EFBIG. The cut line is taken back, whether the
+// file is written from its start (11 lines fit, and one byte) or appended to
+// after 5 bytes of its own (10 lines, and five bytes).
 TEST(LineWriter, TakesACutLineBackFromAFile) {
-  std::string name = (std::filesystem::temp_directory_path() / "quorvane_cli_outputXXXXXX").string();
-  const int fd = mkstemp(name.data());
-  ASSERT_GE(fd, 0);
-  const std::optional<bool> taken_back = test::WithFileSizeLimit(100, [fd] {
-    LineWriter w(fd);
-    const bool ok = w.Write(Lines(20, 'z'));
-    return !ok && w.error() == EFBIG && w.lines_written() == 11 && !w.cut_line();
-  });
-  close(fd);
-  std::ifstream in(name);
-  std::stringstream got;
-  got << in.rdbuf();
-  in.close();
-  std::remove(name.c_str());
-  if (!taken_back) GTEST_SKIP() << "this system cannot limit a file's size";
-  EXPECT_TRUE(*taken_back);
-  EXPECT_EQ(got.str(), Lines(11, 'z'));
+  const struct {
+    const char* name;
+    int flags;
+    std::string before;
+    uint64_t lines;
+  } cases[] = {{"written", O_WRONLY, "", 11}, {"appended", O_WRONLY | O_APPEND, "kept\n", 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = (std::filesystem::temp_directory_path() / "quorvane_cli_outputXXXXXX").string();
+    const int made = mkstemp(path.data());
+    ASSERT_GE(made, 0);
+    ASSERT_EQ(write(made, c.before.data(), static_cast<unsigned>(c.before.size())),
+              static_cast<int>(c.before.size()));
+    close(made);
+    const int fd = open(path.c_str(), c.flags);
+    ASSERT_GE(fd, 0);
+    const std::optional<bool> taken_back = test::WithFileSizeLimit(100, [fd, &c] {
+      IgnoreWriteSignals();
+      LineWriter w(fd);
+      const bool ok = w.Write(Lines(20, 'z'));
+      return !ok && w.error() == EFBIG && w.lines_written() == c.lines && !w.cut_line();
+    });
+    close(fd);
+    std::ifstream in(path);
+    std::stringstream got;
+    got << in.rdbuf();
+    in.close();
+    std::remove(path.c_str());
+    if (!taken_back) GTEST_SKIP() << "this system cannot limit a file's size";
+    EXPECT_TRUE(*taken_back);
+    EXPECT_EQ(got.str(), c.before + Lines(static_cast<int>(c.lines), 'z'));
+  }
 }
 
 }  // namespace

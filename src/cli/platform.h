@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +17,10 @@ namespace quorvane::cli::platform {
 /// as they are, no line ends added.
 void PrepareStandardStreams();
 
-/// From now on a write to a closed pipe fails with EPIPE instead of ending
-/// the process.
-void ReportClosedPipes();
+/// From now on a write to a closed pipe fails with EPIPE, and one past the
+/// file-size limit with EFBIG, instead of ending the process (Linux's
+/// SIGPIPE and SIGXFSZ; Windows has neither).
+void IgnoreWriteSignals();
 
 /// Ends the process quietly after a closed pipe, the reader wanting no
 /// more: killed by SIGPIPE on Linux, as the tools beside it are; exit code
@@ -46,6 +48,16 @@ int UsableCpus();
 
 /// The largest write a pipe takes whole, not interleaved with another's.
 std::size_t AtomicPipeWrite();
+
+/// True when fd is a regular file opened for appending (not known on
+/// Windows: false).
+bool IsAppendedFile(int fd);
+
+/// The size of the file open on fd, or -1.
+int64_t FileSize(int fd);
+
+/// Cuts the file open on fd to size bytes; false when it cannot.
+bool Truncate(int fd, int64_t size);
 
 /// Takes the last n bytes written back out of fd when it is a regular file
 /// written at its own offset (not appended to); false when it cannot.

@@ -13,7 +13,7 @@ namespace quorvane::cli {
 class ClosedPipe {
  public:
   ClosedPipe() {
-    platform::ReportClosedPipes();
+    platform::IgnoreWriteSignals();
     if (test::MakePipe(fds_)) ::close(fds_[0]);
   }
   ~ClosedPipe() { ::close(fds_[1]); }

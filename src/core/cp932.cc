@@ -8,7 +8,6 @@
 namespace quorvane {
 namespace {
 
-constexpr std::string_view kGeta = "\x81\xAC";                // U+3013 in code page 932
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";     // U+FFFD in UTF-8
 
 // One direction of the system's conversion, with a buffer that is cleared.
@@ -104,12 +103,12 @@ std::string FilterInputChars(std::string_view text) {
 
 bool Cp932ConverterAvailable() { return platform::Cp932Available(); }
 
-std::string Cp932FromUtf8(std::string_view utf8) {
+std::string Cp932FromUtf8(std::string_view utf8, std::string_view unheld) {
   // Character by character, so that one that code page 932 cannot hold turns
-  // into the geta mark alone. glibc also maps some characters one way only
+  // into unheld alone. glibc also maps some characters one way only
   // (U+00A5 to 0x5C, U+203E to 0x7E) and drops others (U+E0000-U+E007F);
   // a character other than ASCII that would come out as nothing or as an
-  // ASCII byte becomes the geta mark as well.
+  // ASCII byte becomes unheld as well.
   Converter converter(platform::Cp932Converter::Direction::kUtf8ToCp932);
   std::string out;
   out.reserve(utf8.size());
@@ -124,7 +123,7 @@ std::string Cp932FromUtf8(std::string_view utf8) {
         (length == 1 || one.size() > 1 || static_cast<unsigned char>(one[0]) >= 0x80)) {
       out += one;
     } else {
-      out += kGeta;
+      out += unheld;
     }
   }
   return out;

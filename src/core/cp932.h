@@ -22,9 +22,15 @@ std::string FilterInputChars(std::string_view text);
 /// tells whether it is one character. A broken piece is one sequence.
 std::size_t Utf8SequenceLength(std::string_view text, bool* valid);
 
+/// The geta mark U+3013 in code page 932.
+inline constexpr std::string_view kGetaMark = "\x81\xAC";
+/// A byte that starts no character of code page 932: read back, it shows as
+/// U+FFFD.
+inline constexpr std::string_view kUnheldByte = "\xFF";
+
 /// UTF-8 to code page 932 through the system's conversion; a character that code page 932
-/// cannot hold becomes the geta mark U+3013 (two bytes 0x81 0xAC).
-std::string Cp932FromUtf8(std::string_view utf8);
+/// cannot hold becomes unheld (by default the geta mark).
+std::string Cp932FromUtf8(std::string_view utf8, std::string_view unheld = kGetaMark);
 
 /// True when the system can convert between code page 932 and UTF-8.
 bool Cp932ConverterAvailable();

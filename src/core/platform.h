@@ -16,6 +16,17 @@ ssize_t ReadSecureRandom(void* buf, std::size_t len, unsigned flags);
 /// Clears n bytes at p; the compiler may not leave the stores out.
 void Wipe(void* p, std::size_t n);
 
+/// The size of a memory page.
+std::size_t PageSize();
+
+/// bytes (a multiple of PageSize()) of fresh read-write pages, kept out of
+/// core dumps and locked in memory where the system allows (a refused lock
+/// is no error); nullptr when none can be had.
+void* MapLockedPages(std::size_t bytes);
+
+/// Gives back pages from MapLockedPages(bytes).
+void UnmapPages(void* p, std::size_t bytes);
+
 /// True when the system can convert between code page 932 and UTF-8.
 bool Cp932Available();
 

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "core/locked_storage.h"
 #include "core/platform.h"
 
 namespace quorvane {
@@ -33,11 +34,11 @@ void SecretBytes::Release(char* p, std::size_t capacity) {
   if (!p) return;
   platform::Wipe(p, capacity);
   if (on_release_) on_release_(p, capacity);
-  ::operator delete(p);
+  FreeLockedStorage(p, capacity);
 }
 
 void SecretBytes::Reallocate(std::size_t capacity, std::string_view tail) {
-  char* fresh = static_cast<char*>(::operator new(capacity));
+  char* fresh = static_cast<char*>(AllocateLockedStorage(capacity));
   if (size_ > 0) std::memcpy(fresh, data_, size_);
   if (!tail.empty()) std::memcpy(fresh + size_, tail.data(), tail.size());
   Release(data_, capacity_);

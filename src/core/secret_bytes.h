@@ -9,7 +9,8 @@ namespace quorvane {
 
 /// A growable byte string whose storage is cleared with explicit_bzero over
 /// its whole capacity when it is released: on destruction, on growth (the old
-/// storage) and on assignment. clear() and shrinking resize() clear the bytes
+/// storage) and on assignment. The storage is locked storage, out of core
+/// dumps and, where the limit allows, out of swap. clear() and shrinking resize() clear the bytes
 /// they drop at once. Copies are SecretBytes as well; it reads as a
 /// std::string_view, which copies nothing.
 class SecretBytes {

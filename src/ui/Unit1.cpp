@@ -138,6 +138,12 @@ class CaptionStyle : public QProxyStyle {
   mutable bool frame_read_ = false;
 };
 
+// A number field's text: a character code page 932 cannot hold stays
+// unreadable, and shows as U+FFFD in the message that says so.
+std::string NumberText(const QLineEdit* field) {
+  return ToCp932(field->text(), quorvane::kUnheldByte);
+}
+
 int TagOf(const QObject* sender) { return sender ? sender->property("Tag").toInt() : 0; }
 
 // Generate commands run inside a running one when its message pump meets
@@ -336,7 +342,7 @@ void TForm1::LetterLenClick(QObject* Sender) {
 void TForm1::AddSub_Sub(QObject* Sender) { AdjustLetterCount(TagOf(Sender)); }
 
 void TForm1::AdjustLetterCount(int step) {
-  const int value = quorvane::StrToInt(ToCp932(ui->Ed_Num->text()));
+  const int value = quorvane::StrToInt(NumberText(ui->Ed_Num));
   // Summed in 64 bits: the field may hold any 32-bit value (the program's own
   // text is not bound by the typing limit).
   const auto sum = static_cast<int>(std::clamp<int64_t>(
@@ -375,7 +381,7 @@ void ShowSelected(QLineEdit* field, int value) {
 }  // namespace
 
 int TForm1::GetFrequency() {
-  const int value = std::clamp(quorvane::StrToInt(ToCp932(ui->Ed_Freq->text())),
+  const int value = std::clamp(quorvane::StrToInt(NumberText(ui->Ed_Freq)),
                                quorvane::kMinFrequency, ui->UpDown2->Maximum());
   ShowSelected(ui->Ed_Freq, value);
   ProcessMessages();
@@ -401,7 +407,7 @@ bool TForm1::MakeFinalPool(std::string& pool) {
 }
 
 int TForm1::GetLetterCount() {
-  const int value = std::clamp(quorvane::StrToInt(ToCp932(ui->Ed_Num->text())),
+  const int value = std::clamp(quorvane::StrToInt(NumberText(ui->Ed_Num)),
                                quorvane::kMinLetterCount, quorvane::kMaxLetterCount);
   ShowSelected(ui->Ed_Num, value);
   ProcessMessages();

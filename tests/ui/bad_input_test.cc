@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "core/cp932.h"
 #include "core/int_text.h"
 #include "form_fixture.h"
 #include "ui/platform/cp932_text.h"
@@ -96,10 +97,11 @@ TEST_P(BadInputTest, CommandsEndInTheirResultOrTheirMessage) {
     ASSERT_EQ(after.size(), 8u);
     if (numeric && !value) {
       ASSERT_EQ(boxes.size(), 1u);
-      // A character code page 932 cannot hold shows as the geta mark, and a
-      // NUL as the symbol for null: the message holds the whole text.
-      const QString shown = quorvane::ui::FromCp932(quorvane::ui::ToCp932(text))
-                                .replace(QChar(0), QChar(0x2400));
+      // A character code page 932 cannot hold shows as U+FFFD, and a NUL
+      // as the symbol for null: the message holds the whole text.
+      const QString shown =
+          quorvane::ui::FromCp932(quorvane::ui::ToCp932(text, quorvane::kUnheldByte))
+              .replace(QChar(0), QChar(0x2400));
       EXPECT_EQ(boxes[0].text, "'" + shown + QStringLiteral("' は整数ではありません."));
       EXPECT_EQ(after, before);
       EXPECT_EQ(field->text(), text);
@@ -137,5 +139,31 @@ INSTANTIATE_TEST_SUITE_P(
                     Sweep{"Ed_Addition", Way::SetBeyondLimit}, Sweep{"Ed_Exclusion", Way::Typed},
                     Sweep{"Ed_Exclusion", Way::Pasted}, Sweep{"Ed_Exclusion", Way::SetBeyondLimit}),
     [](const auto& info) { return NameOf(info.param); });
+
+// What cannot be shown as typed is marked, each mark standing for one
+// character: U+FFFD for a character code page 932 cannot hold (or a lone
+// surrogate), the symbol for null for a NUL; a geta mark typed stays one.
+TEST_F(FormTest, ANumberFieldsMessageMarksWhatItCannotShow) {
+  const struct {
+    QString typed, shown;
+  } cases[] = {
+      {QStringLiteral("1é"), QStringLiteral("1\uFFFD")},
+      {QString("1") + QChar(0xD800) + "2", QStringLiteral("1\uFFFD2")},
+      {QStringLiteral("😀"), QStringLiteral("\uFFFD")},
+      {QString("4") + QChar(0) + "2", QStringLiteral("4\u24002")},
+      {QStringLiteral("〓"), QStringLiteral("〓")},
+  };
+  for (const auto& [typed, shown] : cases) {
+    for (QLineEdit* field :
+         {static_cast<QLineEdit*>(c().Ed_Num), static_cast<QLineEdit*>(c().Ed_Freq)}) {
+      c().Ed_Num->setText("8");
+      c().Ed_Freq->setText("2");
+      field->setText(typed);
+      const auto boxes = Run([&] { c().Bt_Generate->click(); });
+      ASSERT_EQ(boxes.size(), 1u) << shown.toStdString();
+      EXPECT_EQ(boxes[0].text, "'" + shown + QStringLiteral("' は整数ではありません."));
+    }
+  }
+}
 
 }  // namespace

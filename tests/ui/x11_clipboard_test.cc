@@ -5,10 +5,16 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 #include "form_fixture.h"
+#include "support/memory_search.h"
 
 namespace {
 
@@ -69,7 +75,81 @@ class Rival {
   xcb_atom_t clipboard_;
 };
 
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return atom;
+}
+
+// Pastes the clipboard as UTF-8 text from another process, as another
+// program does, while the program answers; returns the bytes received (-1:
+// no answer). The other process's copy is not this process's memory.
+int PasteElsewhere() {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t property = Atom(c, "QUORVANE_PASTE");
+    xcb_convert_selection(c, window, Atom(c, "CLIPBOARD"), Atom(c, "UTF8_STRING"), property,
+                          XCB_CURRENT_TIME);
+    xcb_flush(c);
+    while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+      if ((event->response_type & 0x7F) == XCB_SELECTION_NOTIFY) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 1, window, property, XCB_ATOM_ANY, 0, 1024), nullptr);
+        _exit(reply ? xcb_get_property_value_length(reply) : 255);
+      }
+    }
+    _exit(255);
+  }
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -1;
+}
+
 using X11Copy = FormTest;
+
+// Each paste makes Qt render the text for the transfer; once another program
+// owns the clipboard, neither the copy nor any rendering of it is left.
+TEST_F(X11Copy, APastedPasswordIsGoneOnceAnotherProgramCopies) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer's quarantine keeps Qt's passing copies";
+#endif
+  c().Ed_Num->setText(QStringLiteral("40"));
+  Run([&] { c().Bt_Generate->click(); });
+  c().PW_Group->SetItemIndex(3);
+  EXPECT_TRUE(Run([&] { c().Bt_Copy->click(); }).empty());
+  quorvane::MemorySearch copied;
+  copied.Add(c().PW_Group->Items().at(3));
+  EXPECT_EQ(PasteElsewhere(), 40);
+  EXPECT_EQ(PasteElsewhere(), 40);
+  Run([&] { c().Bt_Generate->click(); });  // off the list
+  EXPECT_EQ(copied.Scan().whole, 1);          // the clipboard's own
+  Rival rival;
+  rival.TakeClipboard();
+  for (int i = 0; i < 20 && QGuiApplication::clipboard()->ownsClipboard(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  ASSERT_FALSE(QGuiApplication::clipboard()->ownsClipboard());
+  const quorvane::MemorySearch::Found left = copied.Scan();
+  std::cout << "pasted twice, then another program copied: " << left.whole << " whole, "
+            << left.pieces << " in pieces (" << left.detail << ")\n";
+  EXPECT_EQ(left.pieces, 0) << left.detail;
+}
 
 TEST_F(X11Copy, ATakeOverTheServerIgnoresIsReportedAndALaterCopyGoesThrough) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");

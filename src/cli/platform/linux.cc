@@ -57,7 +57,10 @@ namespace quorvane::cli::platform {
 
 void PrepareStandardStreams() {}
 
-void ReportClosedPipes() { std::signal(SIGPIPE, SIG_IGN); }
+void IgnoreWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 void EndByClosedPipe() {
   // The shell then sees 128 + SIGPIPE, and a caller can still tell that
@@ -108,6 +111,19 @@ int UsableCpus() {
 }
 
 std::size_t AtomicPipeWrite() { return PIPE_BUF; }
+
+bool IsAppendedFile(int fd) {
+  struct stat st;
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_APPEND) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int64_t FileSize(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 ? st.st_size : -1;
+}
+
+bool Truncate(int fd, int64_t size) { return ::ftruncate(fd, size) == 0; }
 
 bool TruncateBack(int fd, std::size_t n) {
   struct stat st;

@@ -74,7 +74,7 @@ void PrepareStandardStreams() {
   _setmode(2, _O_BINARY);
 }
 
-void ReportClosedPipes() {}  // Windows has no signal for it
+void IgnoreWriteSignals() {}  // Windows raises no signal for either
 
 void EndByClosedPipe() { _exit(128 + 13); }
 
@@ -141,6 +141,15 @@ int UsableCpus() {
 }
 
 std::size_t AtomicPipeWrite() { return 4096; }
+
+bool IsAppendedFile(int) { return false; }
+
+int64_t FileSize(int fd) {
+  struct _stat64 st;
+  return _fstat64(fd, &st) == 0 ? st.st_size : -1;
+}
+
+bool Truncate(int fd, int64_t size) { return _chsize_s(fd, size) == 0; }
 
 bool TruncateBack(int fd, std::size_t n) {
   struct _stat64 st;

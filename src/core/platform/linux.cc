@@ -1,7 +1,10 @@
-// The core's system calls on Linux: getrandom, explicit_bzero, glibc's iconv.
+// The core's system calls on Linux: getrandom, explicit_bzero, mmap with
+// MADV_DONTDUMP and mlock, glibc's iconv.
 #include <iconv.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <stdexcept>
@@ -27,6 +30,18 @@ ssize_t ReadSecureRandom(void* buf, std::size_t len, unsigned flags) {
 }
 
 void Wipe(void* p, std::size_t n) { explicit_bzero(p, n); }
+
+std::size_t PageSize() { return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)); }
+
+void* MapLockedPages(std::size_t bytes) {
+  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  ::madvise(p, bytes, MADV_DONTDUMP);
+  ::mlock(p, bytes);  // refused beyond RLIMIT_MEMLOCK without CAP_IPC_LOCK
+  return p;
+}
+
+void UnmapPages(void* p, std::size_t bytes) { ::munmap(p, bytes); }
 
 bool Cp932Available() {
   for (const auto d : {Cp932Converter::Direction::kUtf8ToCp932, Cp932Converter::Direction::kCp932ToUtf8}) {

@@ -1,5 +1,6 @@
 // The core's system calls on Windows: BCryptGenRandom with the system's
-// preferred generator, SecureZeroMemory, and code page 932 through
+// preferred generator, SecureZeroMemory, VirtualAlloc with VirtualLock, and
+// code page 932 through
 // MultiByteToWideChar and WideCharToMultiByte, one character at a time.
 #include <windows.h>
 #include <bcrypt.h>
@@ -80,6 +81,22 @@ ssize_t ReadSecureRandom(void* buf, std::size_t len, unsigned) {
 }
 
 void Wipe(void* p, std::size_t n) { SecureZeroMemory(p, n); }
+
+std::size_t PageSize() {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwPageSize;
+}
+
+void* MapLockedPages(std::size_t bytes) {
+  // Windows writes no core file of its own accord; locked pages stay out of
+  // the page file.
+  void* p = VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (p) VirtualLock(p, bytes);  // refused beyond the working set's minimum
+  return p;
+}
+
+void UnmapPages(void* p, std::size_t) { VirtualFree(p, 0, MEM_RELEASE); }
 
 bool Cp932Available() { return IsValidCodePage(kCp932) != 0; }
 

@@ -14,7 +14,7 @@ QString FromCp932(const std::string& cp932) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-std::string ToCp932(const QString& text) {
+std::string ToCp932(const QString& text, std::string_view unheld) {
   // A lone surrogate would reach UTF-8 as "?"; make it a character that code
   // page 932 cannot hold, like any other.
   QString clean = text;
@@ -23,10 +23,10 @@ std::string ToCp932(const QString& text) {
     if (c.isHighSurrogate() && i + 1 < clean.size() && clean.at(i + 1).isLowSurrogate()) {
       ++i;
     } else if (c.isSurrogate()) {
-      clean[i] = QChar(0x3013);
+      clean[i] = QChar::ReplacementCharacter;
     }
   }
-  return Cp932FromUtf8(clean.toStdString());
+  return Cp932FromUtf8(clean.toStdString(), unheld);
 }
 
 }  // namespace quorvane::ui

@@ -1,6 +1,7 @@
 #include "ui/platform/radio_group.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QRadioButton>
@@ -18,6 +19,26 @@ namespace {
 // holds nothing more).
 void Wipe(std::vector<std::string>& items) {
   for (std::string& item : items) quorvane::platform::Wipe(item.data(), item.size());
+}
+
+// Clears the characters of text in place, including any spare capacity.
+// Whoever else shares it sees zeros: nothing keeps a caption but its button.
+void Wipe(const QString& text) {
+  if (text.capacity() > 0) {
+    quorvane::platform::Wipe(const_cast<QChar*>(text.constData()),
+                   static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
+  }
+}
+
+// Gives button the caption and clears whichever text it does not keep (it
+// may be a password): the old caption is held here until the button has let
+// go of it; a caption equal to the old one is not taken, and goes instead.
+void SetCaption(QAbstractButton* button, const QString& caption) {
+  const QString old = button->text();
+  button->setText(caption);
+  const QString kept = button->text();
+  if (kept.constData() != old.constData()) Wipe(old);
+  if (kept.constData() != caption.constData()) Wipe(caption);
 }
 
 // text with each "&" doubled, which shows one ampersand and makes no access
@@ -47,7 +68,10 @@ class Entry : public QRadioButton {
 
 RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {}
 
-RadioGroup::~RadioGroup() { Wipe(items_); }
+RadioGroup::~RadioGroup() {
+  Wipe(items_);
+  for (QRadioButton* button : buttons_) SetCaption(button, QString());
+}
 
 void RadioGroup::SetItemsText(std::string_view text) {
   // Room for every line first: growing would move the entries and leave
@@ -65,6 +89,7 @@ void RadioGroup::SetItemsText(std::string_view text) {
 void RadioGroup::SetItems(std::vector<std::string> items) {
   const int selected = ItemIndex();
   while (buttons_.size() > items.size()) {
+    SetCaption(buttons_.back(), QString());
     delete buttons_.back();
     buttons_.pop_back();
   }
@@ -78,10 +103,10 @@ void RadioGroup::SetItems(std::vector<std::string> items) {
   Wipe(items_);
   items_ = std::move(items);
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    QString text = quorvane::ui::FromCp932(items_[i]);
-    buttons_[i]->setText(Caption(text));
-    // The button holds the caption; a copy it does not share is cleared.
-    if (text.isDetached()) text.fill(QChar(0));
+    const QString text = quorvane::ui::FromCp932(items_[i]);
+    const QString caption = Caption(text);
+    SetCaption(buttons_[i], caption);
+    if (caption.constData() != text.constData()) Wipe(text);  // the copy before doubling
     // An empty entry shows only its button; a screen reader says it is blank.
     buttons_[i]->setAccessibleName(items_[i].empty() ? QStringLiteral("空欄") : QString());
   }

@@ -5,7 +5,7 @@
 // compiles the one for the target.
 #pragma once
 
-#include <QMimeData>
+#include <QByteArray>
 #include <QString>
 
 #include <string>
@@ -20,9 +20,15 @@ extern const char kFixedPitchFace[];
 /// The program's arguments after its name, in code page 932.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
-/// Marks data, text for the clipboard, as a secret that clipboard histories
-/// and managers leave out.
-void MarkAsSecret(QMimeData& data);
+/// A clipboard format and its value that go with a copied secret.
+struct SecretMark {
+  QString format;
+  QByteArray value;
+};
+
+/// The formats that mark a copy as a secret that clipboard histories and
+/// managers leave out.
+const std::vector<SecretMark>& SecretMarks();
 
 /// The folder that holds Qt's own translations (qtbase_ja.qm).
 QString QtTranslationsDir();

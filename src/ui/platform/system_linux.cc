@@ -14,7 +14,11 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return ArgumentsFromUtf8(argc, argv);
 }
 
-void MarkAsSecret(QMimeData& data) { data.setData(kPasswordHintMime, kPasswordHintValue); }
+const std::vector<SecretMark>& SecretMarks() {
+  static const std::vector<SecretMark> marks{
+      {QString::fromLatin1(kPasswordHintMime), QByteArray(kPasswordHintValue)}};
+  return marks;
+}
 
 QString QtTranslationsDir() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 

@@ -23,16 +23,17 @@ std::vector<std::string> ProgramArguments(int, char**) {
   return words;
 }
 
-void MarkAsSecret(QMimeData& data) {
+const std::vector<SecretMark>& SecretMarks() {
   // Qt registers a MIME type it does not know as a clipboard format of that
   // name and puts the bytes there as they are. The first asks clipboard
   // monitors to leave the copy alone; the others, a DWORD 0 each, keep it
   // out of the clipboard history and off the cloud clipboard.
-  const QByteArray zero(4, '\0');
-  for (const char* format : {"ExcludeClipboardContentFromMonitorProcessing",
-                             "CanIncludeInClipboardHistory", "CanUploadToCloudClipboard"}) {
-    data.setData(QString::fromLatin1(format), zero);
-  }
+  static const std::vector<SecretMark> marks{
+      {QStringLiteral("ExcludeClipboardContentFromMonitorProcessing"), QByteArray(4, '\0')},
+      {QStringLiteral("CanIncludeInClipboardHistory"), QByteArray(4, '\0')},
+      {QStringLiteral("CanUploadToCloudClipboard"), QByteArray(4, '\0')},
+  };
+  return marks;
 }
 
 QString QtTranslationsDir() { return QStringLiteral(":/i18n"); }
