@@ -7,5 +7,5 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLabel label(QStringLiteral("パスワードを作成"));
   label.show();
-  return app.exec();
+  return QApplication::exec();
 }

@@ -100,7 +100,7 @@ std::string ReachablePool(uint32_t k) {
           if (length * frequency != added || frequency > 16) continue;
           const std::string addition = std::string("ABCDEFGHIJKLMNOPQ").substr(0, length);
           const std::string exclusion = " " + std::string("abcdefghijklmnop").substr(0, excluded);
-          const std::string pool = quorvane::AssemblePool(quorvane::BuildBasePool(checks), addition,
+          std::string pool = quorvane::AssemblePool(quorvane::BuildBasePool(checks), addition,
                                                           frequency, exclusion);
           if (quorvane::SpaceFreePool(pool).size() == k) return pool;
         }

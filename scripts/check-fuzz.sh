@@ -11,7 +11,8 @@ seconds="${1:-${FUZZ_SECONDS:-30}}"
 scripts/deps.sh clang libclang-rt-14-dev
 targets=(fuzz_int_text fuzz_cp932 fuzz_command_line fuzz_split fuzz_pool_synthesis)
 
-CXX="${FUZZ_CXX:-clang++}" cmake -S fuzz -B build-fuzz -G Ninja >/dev/null
+CXX="${FUZZ_CXX:-clang++}" cmake -S fuzz -B build-fuzz -G Ninja \
+  ${QUORVANE_WERROR:+-DQUORVANE_WERROR="$QUORVANE_WERROR"} >/dev/null
 cmake --build build-fuzz
 
 root="$PWD"

@@ -9,7 +9,9 @@ scripts/deps.sh
 # -O1, as the sanitizers' authors advise: reports stay exact and the build
 # takes about half the time it takes at -O2.
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
+# QUORVANE_WERROR reaches this build as it reaches scripts/build.sh's.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BUILD_BENCH=OFF \
+  ${QUORVANE_WERROR:+-DQUORVANE_WERROR="$QUORVANE_WERROR"} \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
   -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null

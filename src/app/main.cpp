@@ -2,8 +2,10 @@
 
 #include "core/cp932.h"
 #include "core/process.h"
+#include "core/random.h"
 #include "ui/Unit1.h"
 #include "ui/platform/application.h"
+#include "ui/platform/clipboard.h"
 
 int main(int argc, char** argv) {
   // Before anything opens a file: a closed stderr would otherwise become the
@@ -19,7 +21,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   quorvane::ui::Application app(argc, argv);
-  TForm1 form(app.Arguments());
+  // The kernel's random bits and the system's clipboard.
+  TForm1 form(app.Arguments(), quorvane::SystemBits(), quorvane::ui::SystemClipboard());
   form.show();
   return app.Run();
 }

@@ -21,6 +21,7 @@
 #include "core/messages.h"
 #include "core/process.h"
 #include "core/synthesis.h"
+#include "core/version.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ int Run(int argc, char** argv) {
   LineWriter out(kStandardOutput);
   if (o.help || o.version) {
     const std::string text =
-        o.help ? quorvane::cli::HelpText() : quorvane::cli::VersionText(QUORVANE_VERSION);
+        o.help ? quorvane::cli::HelpText() : quorvane::cli::VersionText(quorvane::kVersion);
     if (out.Write(text)) return kOk;
     if (out.error() == EPIPE) quorvane::cli::platform::EndByClosedPipe();
     Say(Format(Tr("cannot write to standard output: %s"), std::strerror(out.error())));

@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "core/defaults.h"
 #include "core/final_pool.h"
 
 namespace quorvane::cli {
 
-inline constexpr int kDefaultCount = 8;  // the window's batch
 /// The most characters -a and -x take: the window's fields' typing limit.
 inline constexpr int kMaxTextCharacters = 17;
 
 /// What one run asks for; the texts already in code page 932.
 struct Options {
   PoolSettings pool;
-  int length = 8;
-  int64_t count = kDefaultCount;
+  int length = kDefaultLetterCount;
+  int64_t count = kBatchSize;  // the window's batch
   bool entropy = false;
   bool help = false;     // print the help and stop
   bool version = false;  // print the version and stop

@@ -13,6 +13,7 @@ namespace {
 Parsed Parse(std::vector<std::string> args) {
   args.insert(args.begin(), "quorvane-cli");
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   return ParseOptions(static_cast<int>(args.size()), argv.data());

@@ -31,6 +31,8 @@ void ApplyCommandLine(const std::vector<std::string>& args, ClassChecks& checks,
 std::vector<std::string> ArgumentsFromUtf8(int argc, const char* const* argv);
 
 /// Cuts a Windows command line into the program name and its arguments.
+// Linux hands the program its arguments one by one; a platform that hands
+// over the command line as one string needs this.
 // Words are separated by runs of bytes 0x01-0x20 outside double quotes. A
 // double quote opens a stretch that runs to the next double quote or the
 // end of the line, blanks included; the quotes are dropped and stretches

@@ -126,6 +126,7 @@ EntropyBits FinishedPassword(std::span<const uint32_t> counts, std::span<const u
     ++alike[{counts[c], weights[c]}];
   }
   std::vector<Group> groups;
+  groups.reserve(alike.size());
   for (const auto& [key, size] : alike) {
     groups.push_back({static_cast<double>(key.first), static_cast<double>(key.second), size});
   }
@@ -171,6 +172,7 @@ EntropyBits FinishedPassword(std::span<const uint32_t> counts, std::span<const u
     return l;
   };
   std::vector<Logs> group_logs;
+  group_logs.reserve(groups.size());
   for (const Group& g : groups) group_logs.push_back(logs_of(g.m));
   const Logs space_logs = logs_of(ms);
   for (std::size_t ia = 0; ia < groups.size(); ++ia) {

@@ -75,6 +75,7 @@ EntropyBits BruteForce(const std::vector<uint32_t>& counts, int n) {
   double orders = 0;
   do {
     std::vector<int> sample;
+    sample.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) sample.push_back(items[static_cast<std::size_t>(order[i])]);
     p[sample] += 1;
     orders += 1;

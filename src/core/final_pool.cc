@@ -1,21 +1,36 @@
 #include "core/final_pool.h"
 
-#include "core/cp932.h"
+#include "core/batch.h"
 #include "core/messages.h"
 #include "core/synthesis.h"
 
 namespace quorvane {
+namespace {
+
+// The settings as the pool steps read them; the warning is kept.
+class SettingsHost : public PoolHost {
+ public:
+  explicit SettingsHost(const PoolSettings& settings) : settings_(settings) {}
+
+  ClassChecks Classes() override { return settings_.classes; }
+  std::string Addition() override { return settings_.addition; }
+  std::string Exclusion() override { return settings_.exclusion; }
+  int Frequency() override { return settings_.frequency; }
+  void Warn(const std::string& text) override { warning = &text; }
+
+  const std::string* warning = nullptr;
+
+ private:
+  const PoolSettings& settings_;
+};
+
+}  // namespace
 
 FinalPool MakeFinalPool(const PoolSettings& settings) {
+  SettingsHost host(settings);
   FinalPool out;
-  if (!AnyClassChecked(settings.classes)) {
-    out.warning = &messages::NoClassChecked();
-    return out;
-  }
-  out.pool = AssemblePool(BuildBasePool(settings.classes), FilterInputChars(settings.addition),
-                          settings.frequency, FilterInputChars(settings.exclusion));
-  if (out.pool.size() < kMinPoolBytes) {
-    out.warning = &messages::PoolTooSmall();
+  if (!MakeFinalPool(host, out.pool)) {
+    out.warning = host.warning;
   } else if (!EnoughNonSpaces(out.pool)) {
     out.warning = &messages::TooManySpaces();
   }

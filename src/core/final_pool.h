@@ -5,16 +5,17 @@
 
 #include <string>
 
+#include "core/defaults.h"
 #include "core/pool.h"
 
 namespace quorvane {
 
 /// What a generate request asks for; texts in code page 932, unfiltered.
 struct PoolSettings {
-  ClassChecks classes{true, true, true, false, false, false};  // the window at start-up
+  ClassChecks classes = kDefaultClasses;
   std::string addition;
   std::string exclusion;
-  int frequency = 2;  // kMinFrequency..kMaxFrequency
+  int frequency = kDefaultFrequency;  // kMinFrequency..kMaxFrequency
 };
 
 /// The final pool, or (warning set, pool meaningless) the text of the window's
@@ -24,10 +25,10 @@ struct FinalPool {
   const std::string* warning = nullptr;
 };
 
-/// The pool steps without pauses: no class checked, a pool under
-/// kMinPoolBytes bytes, and fewer than kMinSpaceFreeBytes bytes other than
-/// spaces each end with their warning, in this order. A pool that passes
-/// makes every password.
+/// The window's pool steps over settings, with no pauses, then the check
+/// that the window makes at the first password: fewer than
+/// kMinSpaceFreeBytes bytes other than spaces end with their warning too. A
+/// pool that passes makes every password.
 FinalPool MakeFinalPool(const PoolSettings& settings);
 
 }  // namespace quorvane

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "core/error.h"
 #include "core/messages.h"
@@ -11,7 +12,7 @@ namespace quorvane {
 
 SecureBits::SecureBits() : SecureBits(&platform::ReadSecureRandom) {}
 
-SecureBits::SecureBits(ReadFn read) : read_(read) { block_.resize(kBlockBytes); }
+SecureBits::SecureBits(ReadFn read) : read_(std::move(read)) { block_.resize(kBlockBytes); }
 
 // The block clears itself.
 SecureBits::~SecureBits() { platform::Wipe(&word_, sizeof word_); }
@@ -34,22 +35,9 @@ void SecureBits::Refill() {
   bytes_read_ += kBlockBytes;
 }
 
-namespace {
-
-SecureBits* system_replacement = nullptr;  // set by ScopedSystemBits
-
-}  // namespace
-
 SecureBits& SystemBits() {
-  if (system_replacement) [[unlikely]] return *system_replacement;
   static SecureBits kernel;
   return kernel;
 }
-
-ScopedSystemBits::ScopedSystemBits(SecureBits& bits) : replaced_(system_replacement) {
-  system_replacement = &bits;
-}
-
-ScopedSystemBits::~ScopedSystemBits() { system_replacement = replaced_; }
 
 }  // namespace quorvane

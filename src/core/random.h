@@ -178,24 +178,9 @@ inline uint32_t UniformIndex(Bits& bits, uint32_t n) {
   return DrawIndex(bits, IndexBound(n));
 }
 
-/// The process-wide secure bit stream used by RandomIndex and SystemDraw:
-/// the kernel's, unless a ScopedSystemBits has put another in its place.
+/// The process's stream over the kernel's getrandom(), made at first use:
+/// the one RandomIndex, SystemDraw and the window draw from.
 SecureBits& SystemBits();
-
-/// While alive, SystemBits() is bits instead, so that tests can script the
-/// whole program's random source; the stream it replaced, untouched, comes
-/// back when it is destroyed. bits must outlive every draw source made from
-/// SystemBits() meanwhile; swap only while no other thread draws from it.
-class ScopedSystemBits {
- public:
-  explicit ScopedSystemBits(SecureBits& bits);
-  ~ScopedSystemBits();
-  ScopedSystemBits(const ScopedSystemBits&) = delete;
-  ScopedSystemBits& operator=(const ScopedSystemBits&) = delete;
-
- private:
-  SecureBits* replaced_;
-};
 
 /// Uniform integer in [0, n) for 1 <= n <= 2^31 from SystemBits().
 inline uint32_t RandomIndex(uint32_t n) { return UniformIndex(SystemBits(), n); }

@@ -9,10 +9,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/error.h"
+#include "support/scripted_bits.h"
 #include "support/secret_bytes_peer.h"
+#include "support/stats_checks.h"
 
 namespace quorvane {
 
@@ -21,7 +25,7 @@ class SecureBitsPeer {
  public:
   using ReadFn = SecureBits::ReadFn;
   static std::unique_ptr<SecureBits> Make(ReadFn read) {
-    return std::unique_ptr<SecureBits>(new SecureBits(read));
+    return std::unique_ptr<SecureBits>(new SecureBits(std::move(read)));
   }
   static const unsigned char* block(const SecureBits& bits) {
     return reinterpret_cast<const unsigned char*>(bits.block_.data());
@@ -63,21 +67,6 @@ struct CountingBits {
   }
 };
 
-// A fake getrandom(): the byte at stream offset i is StreamByte(i); reads can
-// be cut short, interrupted, or made to fail.
-struct Script {
-  uint64_t offset = 0;
-  uint64_t period = 0;          // when nonzero, the stream repeats with it
-  std::size_t max_chunk = SIZE_MAX;
-  int eintr_every = 0;          // every eintr_every-th call fails with EINTR
-  int fail_errno = 0;           // nonzero: every call fails with it...
-  uint64_t fail_from = 0;       // ...once the stream has given this many bytes
-  bool return_zero = false;
-  int calls = 0;
-  bool nonzero_flags = false;
-};
-Script script;
-
 unsigned char StreamByte(uint64_t i) {
   uint64_t z = (i + 1) * 0x9E3779B97F4A7C15u;
   z ^= z >> 31;
@@ -88,31 +77,14 @@ unsigned char StreamByte(uint64_t i) {
 // Bit i of the stream, lowest bit of each byte first.
 uint32_t StreamBit(uint64_t i) { return (StreamByte(i / 8) >> (i % 8)) & 1u; }
 
-ssize_t ScriptedRead(void* buf, std::size_t len, unsigned flags) {
-  ++script.calls;
-  if (flags != 0) script.nonzero_flags = true;
-  if (script.fail_errno != 0 && script.offset >= script.fail_from) {
-    errno = script.fail_errno;
-    return -1;
-  }
-  if (script.return_zero) return 0;
-  if (script.eintr_every > 0 && script.calls % script.eintr_every == 0) {
-    errno = EINTR;
-    return -1;
-  }
-  const std::size_t n = std::min(len, script.max_chunk);
-  auto* out = static_cast<unsigned char*>(buf);
-  for (std::size_t j = 0; j < n; ++j) {
-    const uint64_t at = script.offset + j;
-    out[j] = StreamByte(script.period != 0 ? at % script.period : at);
-  }
-  script.offset += n;
-  return static_cast<ssize_t>(n);
-}
+// A fake getrandom() giving StreamByte(i) at stream offset i; each test
+// starts a fresh one, and may cut its reads short, interrupt them or make
+// them fail.
+std::optional<ScriptedSource> script;
 
 class ScriptedBitsTest : public ::testing::Test {
  protected:
-  void SetUp() override { script = Script(); }
+  void SetUp() override { script.emplace(StreamByte); }
 };
 
 // Takes widths cycling through `widths` until `total_bits` are taken and
@@ -249,16 +221,16 @@ TEST(UniformIndexTest, WidthReadsTheFewestBitsPerAcceptedDraw) {
 // ---- SecureBits on a scripted kernel source --------------------------------
 
 TEST_F(ScriptedBitsTest, TakeConcatenatesBitsAcrossWordsAndBlocks) {
-  auto bits = SecureBitsPeer::Make(&ScriptedRead);
+  auto bits = SecureBitsPeer::Make(script->Read());
   // Odd widths put word and block boundaries in the middle of a take.
   ExpectStreamBits(*bits, {11, 1, 32, 7, 13, 30, 3, 17, 31, 5, 2, 29},
                    3 * SecureBits::kBlockBytes * 8 + 100);
-  EXPECT_FALSE(script.nonzero_flags);
+  EXPECT_FALSE(script->nonzero_flags());
   EXPECT_EQ(bits->bytes_read(), 4 * SecureBits::kBlockBytes);
 }
 
 TEST_F(ScriptedBitsTest, ConsumedWordsAreZeroed) {
-  auto bits = SecureBitsPeer::Make(&ScriptedRead);
+  auto bits = SecureBitsPeer::Make(script->Read());
   const unsigned char* block = SecureBitsPeer::block(*bits);
   bits->Take(5);  // loads the first word
   for (int i = 0; i < 8; ++i) EXPECT_EQ(block[i], 0) << i;
@@ -270,7 +242,7 @@ TEST_F(ScriptedBitsTest, ConsumedWordsAreZeroed) {
 
 TEST_F(ScriptedBitsTest, TheBlockIsClearedWhenTheStreamGoes) {
   SecretBytesPeer peer;
-  auto bits = SecureBitsPeer::Make(&ScriptedRead);
+  auto bits = SecureBitsPeer::Make(script->Read());
   bits->Take(5);  // the block is full of stream bytes but its first word
   bits.reset();
   ASSERT_EQ(peer.Releases().size(), 1u);
@@ -279,65 +251,35 @@ TEST_F(ScriptedBitsTest, TheBlockIsClearedWhenTheStreamGoes) {
 }
 
 TEST_F(ScriptedBitsTest, ShortAndInterruptedReadsFillTheBlock) {
-  script.max_chunk = 1000;
-  script.eintr_every = 3;
-  auto bits = SecureBitsPeer::Make(&ScriptedRead);
+  script->max_chunk = 1000;
+  script->eintr_every = 3;
+  auto bits = SecureBitsPeer::Make(script->Read());
   ExpectStreamBits(*bits, {11}, 2 * SecureBits::kBlockBytes * 8 - 64);
   EXPECT_EQ(bits->bytes_read(), 2 * SecureBits::kBlockBytes);
-  EXPECT_GT(script.calls, 2 * 65);
+  EXPECT_GT(script->calls(), 2 * 65);
 }
 
 TEST_F(ScriptedBitsTest, OtherReadFailuresThrow) {
-  script.fail_errno = EIO;
-  auto failing = SecureBitsPeer::Make(&ScriptedRead);
+  script->fail_after = 0;
+  auto failing = SecureBitsPeer::Make(script->Read());
   EXPECT_THROW(failing->Take(8), AppError);
 
-  script = Script();
-  script.return_zero = true;
-  auto empty = SecureBitsPeer::Make(&ScriptedRead);
+  script.emplace(StreamByte);
+  script->return_zero = true;
+  auto empty = SecureBitsPeer::Make(script->Read());
   EXPECT_THROW(empty->Take(8), AppError);
 }
 
 // Bytes read into a block that could not be filled are never handed out,
 // and are cleared at once.
 TEST_F(ScriptedBitsTest, APartlyFilledBlockIsCleared) {
-  script.max_chunk = 1000;
-  script.fail_from = 3000;
-  script.fail_errno = EIO;
-  auto bits = SecureBitsPeer::Make(&ScriptedRead);
+  script->max_chunk = 1000;
+  script->fail_after = 3000;
+  auto bits = SecureBitsPeer::Make(script->Read());
   EXPECT_THROW(bits->Take(8), AppError);
-  EXPECT_EQ(script.offset, 3000u);
+  EXPECT_EQ(script->offset(), 3000u);
   const unsigned char* block = SecureBitsPeer::block(*bits);
   for (int i = 0; i < 3000; ++i) ASSERT_EQ(block[i], 0) << i;
-}
-
-// The process-wide stream can be replaced for a while, guards nesting; the
-// kernel's comes back untouched.
-TEST_F(ScriptedBitsTest, ScopedSystemBitsReplacesTheProcessStreamWhileAlive) {
-  SecureBits& kernel = SystemBits();
-  const uint64_t kernel_read = kernel.bytes_read();
-  {
-    SecureBits scripted(&ScriptedRead);
-    const ScopedSystemBits use(scripted);
-    ASSERT_EQ(&SystemBits(), &scripted);
-    // A draw below 256 is the stream's next byte.
-    for (uint64_t i = 0; i < 16; ++i) EXPECT_EQ(RandomIndex(256), StreamByte(i)) << i;
-    {
-      SecureBits inner(&ScriptedRead);
-      const ScopedSystemBits nested(inner);
-      EXPECT_EQ(&SystemBits(), &inner);
-    }
-    EXPECT_EQ(&SystemBits(), &scripted);
-    // Draws through SystemDraw meet the scripted source's failure.
-    script.fail_errno = EIO;
-    const auto past_the_block = [] {
-      SystemDraw draw;
-      for (int i = 0; i < 100000; ++i) draw(1000);
-    };
-    EXPECT_THROW(past_the_block(), AppError);
-  }
-  EXPECT_EQ(&SystemBits(), &kernel);
-  EXPECT_EQ(kernel.bytes_read(), kernel_read);
 }
 
 // ---- Groups of draws --------------------------------------------------------
@@ -433,9 +375,9 @@ TEST(GroupDrawTest, CheapestGroupReadsTheFewestBitsPerDraw) {
 // stay in step through changes of n and the dropped ends of groups.
 TEST_F(ScriptedBitsTest, RunsOfDrawsAreTheDigitsOfGroups) {
   // Both streams read the same blocks: the script repeats every block.
-  script.period = SecureBits::kBlockBytes;
-  auto a = SecureBitsPeer::Make(&ScriptedRead);
-  auto b = SecureBitsPeer::Make(&ScriptedRead);
+  script.emplace([](uint64_t i) { return StreamByte(i % SecureBits::kBlockBytes); });
+  auto a = SecureBitsPeer::Make(script->Read());
+  auto b = SecureBitsPeer::Make(script->Read());
   SecureDraw draw(*a);
   for (uint32_t n : {2048u, 144u, 1u, 816u, 2048u, 3u, 684u, 2147483647u}) {
     const GroupBound bound = CheapestGroup(n);
@@ -456,7 +398,7 @@ TEST_F(ScriptedBitsTest, RunsOfDrawsAreTheDigitsOfGroups) {
 // Takes from the stream while a run holds its bits start on a fresh word, so
 // no bit is handed out twice; the run's bits go back when it ends.
 TEST_F(ScriptedBitsTest, TakesDuringARunUseFreshBits) {
-  auto bits = SecureBitsPeer::Make(&ScriptedRead);
+  auto bits = SecureBitsPeer::Make(script->Read());
   const auto stream = [](uint64_t pos, int k) {
     uint32_t v = 0;
     for (int j = 0; j < k; ++j) v |= StreamBit(pos + static_cast<uint64_t>(j)) << j;
@@ -499,16 +441,9 @@ TEST(SecureBitsTest, ReadsTheKernelIn64KiBBlocks) {
 // with mpmath), so the pair fails by chance less than once in five million
 // runs.
 double ChiSquare(uint32_t n, int per_value) {
-  std::vector<int> counts(n);
-  const int draws = static_cast<int>(n) * per_value;
-  for (int i = 0; i < draws; ++i) {
-    const uint32_t r = RandomIndex(n);
-    if (r >= n) return HUGE_VAL;
-    ++counts[r];
-  }
-  double chi2 = 0;
-  for (int c : counts) chi2 += (c - per_value) * static_cast<double>(c - per_value) / per_value;
-  return chi2;
+  const stats::DrawCheck check =
+      stats::RandomIndexCheck(n, stats::View::kWhole, uint64_t{n} * static_cast<uint64_t>(per_value));
+  return check.out_of_range > 0 ? HUGE_VAL : check.chi.value;
 }
 
 TEST(RandomIndexTest, ChiSquareFitsUniform) {

@@ -33,7 +33,6 @@ SecretBytes& SecretBytes::operator=(SecretBytes&& other) noexcept {
 void SecretBytes::Release(char* p, std::size_t capacity) {
   if (!p) return;
   platform::Wipe(p, capacity);
-  if (on_release_) on_release_(p, capacity);
   FreeLockedStorage(p, capacity);
 }
 

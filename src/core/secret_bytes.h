@@ -64,15 +64,11 @@ class SecretBytes {
   friend bool operator==(const SecretBytes& a, std::string_view b) { return a.view() == b; }
 
  private:
-  friend class SecretBytesPeer;  // tests: a look at storage as it is released
-
   // Clears capacity bytes at p, then frees them.
   static void Release(char* p, std::size_t capacity);
   // Moves the bytes to fresh storage of capacity bytes, tail (which may lie
   // in the old storage) copied after them, and releases the old storage.
   void Reallocate(std::size_t capacity, std::string_view tail);
-
-  static inline void (*on_release_)(const char* p, std::size_t capacity) = nullptr;
 
   char* data_ = nullptr;
   std::size_t size_ = 0;

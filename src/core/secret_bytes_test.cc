@@ -40,7 +40,7 @@ TEST(SecretBytes, DestructionAndAssignmentClearTheWholeCapacity) {
     SecretBytes u("older");
     u = std::move(t);  // move: u's old storage goes, t's moves over
     EXPECT_EQ(u, "ppp");
-    EXPECT_TRUE(t.empty());
+    EXPECT_TRUE(t.empty());  // NOLINT(bugprone-use-after-move): the moved-from state
   }
   EXPECT_EQ(peer.Releases(),
             (std::vector<Released>{{3, true}, {5, true}, {3, true}, {64, true}}));
@@ -68,6 +68,7 @@ TEST(SecretBytes, CopiesAreIndependent) {
   EXPECT_EQ(b, "xbcd");
   SecretBytes c = std::move(b);
   EXPECT_EQ(c, "xbcd");
+  // NOLINTNEXTLINE(bugprone-use-after-move): the moved-from state
   EXPECT_EQ(b.size(), 0u);
   EXPECT_EQ(b.data(), nullptr);
 }

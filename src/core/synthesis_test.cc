@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/pool.h"
+#include "support/scripted_bits.h"
 #include "support/secret_bytes_peer.h"
 
 namespace quorvane {
@@ -71,21 +72,15 @@ struct RunsOnly {
 // bit: the main shuffle's 2048, smaller powers of two and edge shuffles' 2K,
 // groups dropped part-used at the end or not, one after another.
 TEST(ShufflePasses, SecureDrawShufflesAsItsRunsDraw) {
-  // A stream of splitmix64 bytes read from its own offset.
-  const auto script = [](uint64_t& offset) {
-    return [&offset](void* buf, std::size_t len, unsigned) {
-      auto* out = static_cast<unsigned char*>(buf);
-      for (std::size_t j = 0; j < len; ++j, ++offset) {
-        uint64_t z = (offset + 1) * 0x9E3779B97F4A7C15u;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-        out[j] = static_cast<unsigned char>(z >> 56);
-      }
-      return static_cast<ssize_t>(len);
-    };
+  // A stream of splitmix64 bytes.
+  const auto splitmix_byte = [](uint64_t offset) {
+    uint64_t z = (offset + 1) * 0x9E3779B97F4A7C15u;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return static_cast<unsigned char>(z >> 56);
   };
-  uint64_t offset_a = 0, offset_b = 0;
-  SecureBits bits_a(script(offset_a)), bits_b(script(offset_b));
+  ScriptedSource source_a(splitmix_byte), source_b(splitmix_byte);
+  SecureBits bits_a(source_a.Read()), bits_b(source_b.Read());
   SecureDraw compiled(bits_a);
   RunsOnly generic{SecureDraw(bits_b)};
   for (uint32_t n : {2048u, 1024u, 64u, 2u, 758u, 816u, 144u, 2048u, 3u, 28u, 1u, 2047u, 2048u}) {

@@ -2,33 +2,31 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
-#include <QFont>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPixmap>
-#include <QProxyStyle>
 #include <QPushButton>
-#include <QStyleOptionGroupBox>
-#include <qdrawutil.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "core/batch.h"
 #include "core/command_line.h"
 #include "core/cp932.h"
+#include "core/defaults.h"
 #include "core/error.h"
 #include "core/int_text.h"
 #include "core/messages.h"
 #include "core/random.h"
 #include "core/synthesis.h"
+#include "core/version.h"
 #include "ui/platform/application.h"
+#include "ui/platform/caption_style.h"
 #include "ui/platform/clipboard.h"
 #include "ui/platform/cp932_text.h"
 #include "ui/platform/desktop.h"
@@ -48,96 +46,6 @@ std::string VersionText, BuildText, CopyrightText, HomePageText, MailText;
 
 namespace {
 
-QFont Face(const QString& family, int pixels) {
-  QFont font(family);
-  font.setPixelSize(pixels);
-  return font;
-}
-
-// Group-box captions 4 pixels in from the left and 1 down from where the
-// plain style puts them, as the window has always shown them.
-// Each paint of a box asks for its parts several times over, and every answer
-// measures the caption's text again; an answer is kept for as long as
-// nothing it is worked out from changes.
-class CaptionStyle : public QProxyStyle {
- public:
-  // The frame as the plain style draws it, from its own image and with its
-  // margins, but with the image read as the PNG it is: the plain style's
-  // reading first loads every image-format plugin of the system (GIF, ICO,
-  // JPEG and the libraries under them) to ask each whether it can: 2 million
-  // instructions and 40 page faults of start-up. Without the image, the
-  // plain style draws.
-  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-    if (element != PE_FrameGroupBox || FrameImage().isNull()) {
-      return QProxyStyle::drawPrimitive(element, option, painter, widget);
-    }
-    constexpr int kTopMargin = 3;  // the plain style's space above a frame
-    const auto* box = qobject_cast<const QGroupBox*>(widget);
-    const bool plain = box && !box->isCheckable() && box->title().isEmpty();
-    const int top = plain ? kTopMargin
-                          : std::max(pixelMetric(PM_ExclusiveIndicatorHeight),
-                                     option->fontMetrics.height()) +
-                                kTopMargin;
-    qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6),
-                      FrameImage());
-  }
-
-  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                       SubControl part, const QWidget* widget) const override {
-    const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
-    if (control != CC_GroupBox || !box) {
-      return QProxyStyle::subControlRect(control, option, part, widget);
-    }
-    Measured key{widget, part, *box, widget ? widget->font() : QFont(), baseStyle(), {}};
-    for (const Measured& m : measured_) {
-      if (m.Same(key)) return m.rect;
-    }
-    key.rect = QProxyStyle::subControlRect(control, option, part, widget);
-    if (part == SC_GroupBoxLabel) key.rect.translate(4, 1);
-    std::erase_if(measured_,
-                  [&](const Measured& m) { return m.widget == widget && m.part == part; });
-    if (measured_.size() >= 16) measured_.clear();  // boxes that have gone
-    measured_.push_back(key);
-    return key.rect;
-  }
-
- private:
-  struct Measured {
-    const QWidget* widget;
-    SubControl part;
-    QStyleOptionGroupBox option;
-    QFont font;
-    const QStyle* base;
-    QRect rect;
-
-    bool Same(const Measured& o) const {
-      const QStyleOptionGroupBox& a = option;
-      const QStyleOptionGroupBox& b = o.option;
-      return widget == o.widget && part == o.part && base == o.base && font == o.font &&
-             a.rect == b.rect && a.text == b.text && a.fontMetrics == b.fontMetrics &&
-             a.direction == b.direction && a.state == b.state && a.features == b.features &&
-             a.subControls == b.subControls && a.activeSubControls == b.activeSubControls &&
-             a.textAlignment == b.textAlignment && a.lineWidth == b.lineWidth &&
-             a.midLineWidth == b.midLineWidth;
-    }
-  };
-  const QPixmap& FrameImage() const {
-    if (!frame_read_) {
-      QImageReader reader(
-          QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"), "png");
-      reader.setAutoDetectImageFormat(false);  // no asking round the plugins
-      frame_ = QPixmap::fromImage(reader.read());
-      frame_read_ = true;
-    }
-    return frame_;
-  }
-
-  mutable std::vector<Measured> measured_;
-  mutable QPixmap frame_;
-  mutable bool frame_read_ = false;
-};
-
 // A number field's text: a character code page 932 cannot hold stays
 // unreadable, and shows as U+FFFD in the message that says so.
 std::string NumberText(const QLineEdit* field) {
@@ -146,34 +54,15 @@ std::string NumberText(const QLineEdit* field) {
 
 int TagOf(const QObject* sender) { return sender ? sender->property("Tag").toInt() : 0; }
 
-// Generate commands run inside a running one when its message pump meets
-// them. At most this many run inside one command started from the message
-// loop; further requests met there are dropped, so no stream of presses can
-// exhaust the stack or keep the outer command (and a quit after it) waiting.
-constexpr int kNestedGenerateLimit = 8;
-int generate_depth = 0;   // generate commands under way
-int nested_generates = 0;  // run inside the outermost one so far
-
 }  // namespace
 
-TForm1::TForm1(const std::vector<std::string>& args, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
-  // The window's face, 16 pixels high, for every control, menu, box and
-  // tool-tip of the program; the letter count has its own. Plain fonts, not a
-  // style sheet: that would send every control's painting through the
-  // style-sheet style, at start-up and at every repaint.
-  QApplication::setFont(Face(quorvane::ui::InstalledFace(QStringLiteral("ＭＳ ゴシック")), 16));
-  // The window took the font the application had when it was made, and
-  // before the event loop runs Qt tells no widget of the change.
-  QEvent font_change(QEvent::ApplicationFontChange);
-  QCoreApplication::sendEvent(this, &font_change);
+TForm1::TForm1(const std::vector<std::string>& args, quorvane::SecureBits& random,
+               quorvane::ui::Clipboard& clipboard, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), random_(random), clipboard_(clipboard) {
   ui->setupUi(this);
-  ui->Ed_Num->setFont(Face(quorvane::ui::InstalledFace(QStringLiteral("System")), 19));
-  auto* caption_style = new CaptionStyle;
-  caption_style->setParent(this);
-  for (QGroupBox* box : {ui->GroupBox1, static_cast<QGroupBox*>(ui->PW_Group)}) {
-    box->setStyle(caption_style);
-  }
+  // The letter count's own face; every other control has the application's.
+  ui->Ed_Num->setFont(quorvane::ui::InstalledFont(QStringLiteral("System"), 19));
+  quorvane::ui::UseCaptionStyle(this, {ui->GroupBox1, ui->PW_Group});
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -221,12 +110,15 @@ void TForm1::BindCommands() {
       {&Form::Letter128, &TForm1::LetterLenClick}, {&Form::PM_Initial, &TForm1::PM_InitialClick},
       {&Form::PM_All, &TForm1::CheckAllClick},     {&Form::PM_NotAll, &TForm1::NotCheckAllClick},
   };
-  for (const auto& [member, command] : kButtons) {
+  // (Named copies, not structured bindings: clang before 16 cannot capture those.)
+  for (const auto& [member, bound] : kButtons) {
     QPushButton* button = (*ui).*member;
+    const Command command = bound;
     connect(button, &QAbstractButton::clicked, this, [=, this] { Run(command, button); });
   }
-  for (const auto& [member, command] : kItems) {
+  for (const auto& [member, bound] : kItems) {
     QAction* item = (*ui).*member;
+    const Command command = bound;
     connect(item, &QAction::triggered, this, [=, this] { Run(command, item); });
   }
   // The window carries every shortcut, so it answers wherever the focus is,
@@ -243,7 +135,7 @@ QMenu* TForm1::Menu(const QString& name) const { return findChild<QMenu*>(name);
 QAction* TForm1::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
 
 void TForm1::FormCreate(const std::vector<std::string>& args) {
-  VersionText = "\tVersion 0.35";
+  VersionText = std::string("\tVersion ") + quorvane::kVersion;
   BuildText = "\tBuiled in June 26th, 2006.";
   CopyrightText = "Copyright (C) 2026 The Quorvane developers\nReleased under the MIT License.";
   HomePageText = "https://quorvane.example/";
@@ -254,12 +146,14 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   ui->CheckBox4->setToolTip(FromCp932(Signs1));
   ui->CheckBox5->setToolTip(FromCp932(Signs2));
   ui->CheckBox6->setToolTip(FromCp932(Signs3));
-  PasswordCount = 8;
+  PasswordCount = quorvane::kBatchSize;
   ui->PW_Group->SetItems({});
   ui->PW_Group->SetItems(std::vector<std::string>(static_cast<std::size_t>(PasswordCount)));
   ui->PW_Group->SetItemIndex(0);
+  ui->UpDown1->SetPosition(quorvane::kDefaultLetterCount);
+  ui->UpDown2->SetPosition(quorvane::kDefaultFrequency);
 
-  quorvane::ClassChecks checks = Checks();
+  quorvane::ClassChecks checks = quorvane::kDefaultClasses;
   const std::string shown = ToCp932(ui->Ed_Exclusion->text());
   std::string exclusion = shown;
   quorvane::ApplyCommandLine(args, checks, exclusion);
@@ -311,10 +205,7 @@ void TForm1::NotCheckAllClick(QObject*) {
   SetSymbolChecks(false);
 }
 
-void TForm1::PM_InitialClick(QObject*) {
-  SetAlnumChecks(true);
-  SetSymbolChecks(false);
-}
+void TForm1::PM_InitialClick(QObject*) { SetChecks(quorvane::kDefaultClasses); }
 
 void TForm1::Bt_CopyClick(QObject*) {
   const int p = ui->PW_Group->ItemIndex();
@@ -327,7 +218,7 @@ void TForm1::Bt_CopyClick(QObject*) {
     ShowWarning(quorvane::messages::NothingToCopy());
     return;
   }
-  if (!quorvane::ui::TheClipboard().SetSecretText(FromCp932(s))) {
+  if (!clipboard_.SetSecretText(FromCp932(s))) {
     throw quorvane::AppError(quorvane::messages::ClipboardUnavailable());
   }
 }
@@ -352,18 +243,30 @@ void TForm1::AdjustLetterCount(int step) {
   ui->Ed_Num->selectAll();
 }
 
-void TForm1::Freq_Mark_DoubleClick(QObject*) { ui->UpDown2->SetPosition(2); }
+void TForm1::Freq_Mark_DoubleClick(QObject*) {
+  ui->UpDown2->SetPosition(quorvane::kDefaultFrequency);
+}
 
 // ---- Generation -----------------------------------------------------------
 
-void TForm1::BuildBasePool() { ::BasePool = quorvane::BuildBasePool(Checks()); }
+// The window's side of a batch: its fields, its message pump and its
+// warning box.
+class TForm1::GenerateHost : public quorvane::BatchHost {
+ public:
+  explicit GenerateHost(TForm1& form) : form_(form) {}
 
-std::string TForm1::FilterInputChars(const std::string& text) {
-  if (text.empty()) return std::string();
-  std::string kept = quorvane::FilterInputChars(text);
-  ProcessMessages();
-  return kept;
-}
+  quorvane::ClassChecks Classes() override { return form_.Checks(); }
+  void BasePoolBuilt(const std::string& base) override { ::BasePool = base; }
+  std::string Addition() override { return ToCp932(form_.ui->Ed_Addition->text()); }
+  std::string Exclusion() override { return ToCp932(form_.ui->Ed_Exclusion->text()); }
+  int Frequency() override { return form_.GetFrequency(); }
+  int LetterCount() override { return form_.GetLetterCount(); }
+  void Pump() override { ProcessMessages(); }
+  void Warn(const std::string& text) override { form_.ShowWarning(text); }
+
+ private:
+  TForm1& form_;
+};
 
 namespace {
 
@@ -378,81 +281,48 @@ void ShowSelected(QLineEdit* field, int value) {
   }
 }
 
+// Generate commands run inside a running one when its message pump meets
+// them. At most this many run inside one command started from the message
+// loop; further requests met there are dropped, so no stream of presses can
+// exhaust the stack or keep the outer command (and a quit after it) waiting.
+constexpr int kNestedGenerateLimit = 8;
+
 }  // namespace
 
 int TForm1::GetFrequency() {
   const int value = std::clamp(quorvane::StrToInt(NumberText(ui->Ed_Freq)),
                                quorvane::kMinFrequency, ui->UpDown2->Maximum());
   ShowSelected(ui->Ed_Freq, value);
-  ProcessMessages();
   return value;
-}
-
-bool TForm1::MakeFinalPool(std::string& pool) {
-  if (!quorvane::AnyClassChecked(Checks())) {
-    ShowWarning(quorvane::messages::NoClassChecked());
-    return false;
-  }
-  BuildBasePool();
-  const std::string addition = FilterInputChars(ToCp932(ui->Ed_Addition->text()));
-  const std::string exclusion = FilterInputChars(ToCp932(ui->Ed_Exclusion->text()));
-  const int frequency = GetFrequency();
-  pool = quorvane::AssemblePool(::BasePool, addition, frequency, exclusion);
-  ProcessMessages();
-  if (pool.size() < quorvane::kMinPoolBytes) {
-    ShowWarning(quorvane::messages::PoolTooSmall());
-    return false;
-  }
-  return true;
 }
 
 int TForm1::GetLetterCount() {
   const int value = std::clamp(quorvane::StrToInt(NumberText(ui->Ed_Num)),
                                quorvane::kMinLetterCount, quorvane::kMaxLetterCount);
   ShowSelected(ui->Ed_Num, value);
-  ProcessMessages();
   return value;
 }
 
-quorvane::SecretBytes TForm1::FixEdgeSpaces(const quorvane::SecretBytes& candidate,
-                                            const std::string& pool) {
-  quorvane::SystemDraw draw;
-  return quorvane::FixEdgeSpaces(candidate, pool, draw);
-}
-
-void TForm1::MakePassword(const std::string& pool, quorvane::SecretBytes& output) {
-  quorvane::SystemDraw draw;
-  const bool made = quorvane::MakePassword(
-      pool, output, [this] { return GetLetterCount(); },
-      [this, &pool](const quorvane::SecretBytes& candidate, std::string_view) {
-        return FixEdgeSpaces(candidate, pool);
-      },
-      draw);
-  if (!made) ShowWarning(quorvane::messages::TooManySpaces());
-}
-
 void TForm1::Bt_GenerateClick(QObject*) {
-  if (generate_depth > 0) {
-    if (nested_generates == kNestedGenerateLimit) return;
-    ++nested_generates;
+  if (generate_depth_ > 0) {
+    if (nested_generates_ == kNestedGenerateLimit) return;
+    ++nested_generates_;
   }
   struct Depth {
-    Depth() { ++generate_depth; }
+    explicit Depth(TForm1& f) : form(f) { ++form.generate_depth_; }
     ~Depth() {
-      if (--generate_depth == 0) nested_generates = 0;
+      if (--form.generate_depth_ == 0) form.nested_generates_ = 0;
     }
-  } depth;
-  std::string pool;
-  if (!MakeFinalPool(pool)) return;
-  quorvane::SecretBytes batch;
-  quorvane::SecretBytes password;
-  for (int i = 0; i < PasswordCount; ++i) {
-    MakePassword(pool, password);
-    if (password.empty()) return;
-    batch += password;
-    batch += '\r';
-  }
-  ui->PW_Group->SetItemsText(batch);
+    TForm1& form;
+  } depth(*this);
+  GenerateHost host(*this);
+  quorvane::SecureDraw draw(random_);
+  const std::optional<std::vector<quorvane::SecretBytes>> batch = quorvane::MakeBatch(host, draw);
+  if (!batch) return;
+  std::vector<std::string> entries;
+  entries.reserve(batch->size());
+  for (const quorvane::SecretBytes& password : *batch) entries.emplace_back(password.view());
+  ui->PW_Group->SetItems(std::move(entries));
   ui->PW_Group->SetItemIndex(0);
   ui->PW_Group->ReportSelection();
 }

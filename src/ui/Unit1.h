@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "core/pool.h"
-#include "core/secret_bytes.h"
+#include "core/random.h"
+#include "ui/platform/clipboard.h"
 
 class QAction;
 class QMenu;
@@ -29,10 +30,17 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  /// Creates the window from its form and applies args (code page 932).
-  explicit TForm1(const std::vector<std::string>& args, QWidget* parent = nullptr);
+  /// Creates the window from its form and applies args (code page 932). Its
+  /// passwords are drawn from random and copied to clipboard: the kernel's
+  /// stream and the system's clipboard unless a test hands in its own.
+  explicit TForm1(const std::vector<std::string>& args,
+                  quorvane::SecureBits& random = quorvane::SystemBits(),
+                  quorvane::ui::Clipboard& clipboard = quorvane::ui::SystemClipboard(),
+                  QWidget* parent = nullptr);
   ~TForm1() override;
 
+  // For the tests and the benchmark, which drive the window from outside.
+  /// The form's controls.
   Ui::TForm1& Controls() { return *ui; }
   /// A pop-up menu or menu item of the form by its name.
   QMenu* Menu(const QString& name) const;
@@ -67,15 +75,10 @@ class TForm1 : public QWidget {
   void SetAlnumChecks(bool state);
   void SetSymbolChecks(bool state);
 
-  // Generation.
-  void BuildBasePool();
-  std::string FilterInputChars(const std::string& text);
+  // Generation: the fields a batch reads, each clamped and shown back.
+  class GenerateHost;
   int GetFrequency();
-  bool MakeFinalPool(std::string& pool);
-  void MakePassword(const std::string& pool, quorvane::SecretBytes& output);
   int GetLetterCount();
-  quorvane::SecretBytes FixEdgeSpaces(const quorvane::SecretBytes& candidate,
-                                      const std::string& pool);
 
   // Letter count.
   void AdjustLetterCount(int step);
@@ -92,6 +95,10 @@ class TForm1 : public QWidget {
   void RestoreClickFocus();
 
   std::unique_ptr<Ui::TForm1> ui;
+  quorvane::SecureBits& random_;
+  quorvane::ui::Clipboard& clipboard_;
+  int generate_depth_ = 0;    // generate commands under way
+  int nested_generates_ = 0;  // run inside the outermost one so far
   // Controls whose click focus a right press holds back, with their policies.
   std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> held_focus_;
 };

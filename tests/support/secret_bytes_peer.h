@@ -1,7 +1,6 @@
 // Test support: a look at the storage SecretBytes releases.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <ostream>
 #include <vector>
@@ -12,7 +11,8 @@ namespace quorvane {
 
 /// While one lives, records every storage a SecretBytes releases, after it
 /// has been cleared and before it is freed: its size and whether it was all
-/// zero then.
+/// zero then. It sees the storage on its way to FreeLockedStorage, which the
+/// test programs that use it link wrapped (secret_bytes_peer.cc).
 class SecretBytesPeer {
  public:
   struct Released {
@@ -21,24 +21,12 @@ class SecretBytesPeer {
     friend bool operator==(const Released&, const Released&) = default;
   };
 
-  SecretBytesPeer() {
-    released().clear();
-    SecretBytes::on_release_ = &Record;
-  }
-  ~SecretBytesPeer() { SecretBytes::on_release_ = nullptr; }
+  SecretBytesPeer();
+  ~SecretBytesPeer();
   SecretBytesPeer(const SecretBytesPeer&) = delete;
   SecretBytesPeer& operator=(const SecretBytesPeer&) = delete;
 
-  const std::vector<Released>& Releases() const { return released(); }
-
- private:
-  static std::vector<Released>& released() {
-    static std::vector<Released> list;
-    return list;
-  }
-  static void Record(const char* p, std::size_t capacity) {
-    released().push_back({capacity, std::all_of(p, p + capacity, [](char c) { return c == 0; })});
-  }
+  const std::vector<Released>& Releases() const;
 };
 
 // For test failures: the bytes rather than a list of chars.

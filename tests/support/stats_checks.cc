@@ -39,7 +39,8 @@ DrawCheck RandomIndexCheck(uint32_t n, View view, uint64_t draws) {
       values = static_cast<double>(std::min<uint64_t>(n, (c + 1ull) << 23) -
                                    std::min<uint64_t>(n, uint64_t{c} << 23));
     } else if (view == View::kLow8) {
-      values = n / 256 + (c < n % 256 ? 1 : 0);
+      const uint32_t whole = n / 256 + (c < n % 256 ? 1u : 0u);  // the values in the cell
+      values = whole;
     }
     probs[c] = values / n;
   }

@@ -69,7 +69,7 @@ class PasswordSample {
   PasswordSample(std::string pool, int letters);
 
   /// Adds one password; false when it is not of the sample's length.
-  bool Add(std::string_view password);
+  bool Add(std::string_view pw);
   int count() const { return count_; }
   /// Passwords with a space at either end.
   uint64_t edge_spaces() const { return edge_spaces_; }

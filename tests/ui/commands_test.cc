@@ -64,19 +64,24 @@ TEST_F(Commands, ClassCommandsLeaveThePasswordsOnShow) {
 
 // ---- Copy -------------------------------------------------------------------
 
+// The system clipboard, unless refusing: then it cannot be taken.
 class RefusingClipboard : public quorvane::ui::Clipboard {
  public:
-  bool SetSecretText(const QString&) override { return false; }
+  bool SetSecretText(const QString& text) override {
+    return !refusing && quorvane::ui::SystemClipboard().SetSecretText(text);
+  }
+  bool refusing = false;
 };
 
 class Copy : public FormTest {
  protected:
   void SetUp() override {
-    FormTest::SetUp();
+    Open({}, quorvane::SystemBits(), clipboard_);
     QGuiApplication::clipboard()->setText("from another program");
   }
-  void TearDown() override { quorvane::ui::SetClipboardForTesting(nullptr); }
   QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
+
+  RefusingClipboard clipboard_;
 };
 
 TEST_F(Copy, RightAfterStartUpThereIsNothingToCopy) {
@@ -124,15 +129,14 @@ TEST_F(Copy, NoSelectedEntryIsAWarning) {
 
 TEST_F(Copy, AClipboardThatCannotBeTakenIsReportedAndTheProgramGoesOn) {
   Run([&] { c().Bt_Generate->click(); });
-  RefusingClipboard refusing;
-  quorvane::ui::SetClipboardForTesting(&refusing);
+  clipboard_.refusing = true;
   const auto boxes = Run([&] { c().Bt_Copy->click(); });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
   EXPECT_EQ(boxes[0].title, "Quorvane");
   EXPECT_EQ(boxes[0].text, QStringLiteral("クリップボードを開くことができません."));
   EXPECT_EQ(ClipboardText(), "from another program");
-  quorvane::ui::SetClipboardForTesting(nullptr);
+  clipboard_.refusing = false;
   EXPECT_TRUE(Run([&] { c().Bt_Copy->click(); }).empty());
   EXPECT_EQ(ClipboardText().toStdString(), c().PW_Group->Items().at(0));
 }
@@ -272,7 +276,7 @@ TEST_F(Commands, F1ShowsTheAboutBoxAndChangesNothing) {
   c().Ed_Addition->setFocus();
   const auto items = c().PW_Group->Items();
   const QString expected = QStringLiteral(
-      "Quorvane\n\tVersion 0.35\n\tBuiled in June 26th, 2006.\n\n"
+      "Quorvane\n\tVersion " QUORVANE_VERSION "\n\tBuiled in June 26th, 2006.\n\n"
       "Copyright (C) 2026 The Quorvane developers\nReleased under the MIT License.\n\n"
       "https://quorvane.example/\nMail: quorvane@example.org");
   for (int i = 0; i < 2; ++i) {

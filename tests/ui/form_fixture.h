@@ -11,10 +11,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "box_watcher.h"
+#include "core/random.h"
+#include "support/scripted_bits.h"
 #include "ui/Unit1.h"
+#include "ui/platform/clipboard.h"
 #include "ui_Unit1.h"
 
 inline void UncheckAll(Ui::TForm1& c) {
@@ -28,11 +32,26 @@ class FormTest : public testing::Test {
  protected:
   void SetUp() override { Open({}); }
 
-  void Open(const std::vector<std::string>& args) {
-    form_ = std::make_unique<TForm1>(args);
+  /// Opens a fresh window in place of the last, drawing from random and
+  /// copying to clipboard.
+  void Open(const std::vector<std::string>& args,
+            quorvane::SecureBits& random = quorvane::SystemBits(),
+            quorvane::ui::Clipboard& clipboard = quorvane::ui::SystemClipboard()) {
+    form_.reset();
+    form_ = std::make_unique<TForm1>(args, random, clipboard);
     form_->show();
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+  /// Opens a fresh window that draws its bits from script; the source stays
+  /// with the test.
+  quorvane::ScriptedBits& OpenScripted(
+      quorvane::ByteScript script = quorvane::PatternByte) {
+    form_.reset();
+    scripted_ = std::make_unique<quorvane::ScriptedBits>(std::move(script));
+    Open({}, scripted_->bits);
+    return *scripted_;
   }
 
   Ui::TForm1& c() { return form_->Controls(); }
@@ -57,5 +76,6 @@ class FormTest : public testing::Test {
     return out;
   }
 
+  std::unique_ptr<quorvane::ScriptedBits> scripted_;  // outlives the window drawing from it
   std::unique_ptr<TForm1> form_;
 };

@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "form_fixture.h"
-#include "scripted_bits.h"
 
 namespace {
+
+using quorvane::ExpectedPasswords;
 
 const QString kNotInteger = QStringLiteral("' は整数ではありません.");
 // Capitals, small letters and the digits twice, as the start-up boxes give.
@@ -52,7 +53,7 @@ TEST_F(Unit1Test, StartUpState) {
 }
 
 TEST_F(Unit1Test, GenerateFillsAllEntriesFromThePoolAndSelectsTheFirst) {
-  const ScriptedSystemBits scripted;
+  OpenScripted();
   c().PW_Group->SetItemIndex(5);
   EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
   EXPECT_EQ(BasePool, kStartUpPool);
@@ -71,7 +72,7 @@ TEST_F(Unit1Test, GenerateFillsAllEntriesFromThePoolAndSelectsTheFirst) {
 // place on, its last byte to the front. After 101 passes the password starts
 // at what was position 2048 - 101 of the pool spread over the buffer.
 TEST_F(Unit1Test, AllBitsSetTurnTheSpreadPoolByOnePlacePerPass) {
-  ScriptedSystemBits ones([](uint64_t) -> unsigned char { return 0xFF; });
+  quorvane::ScriptedBits& ones = OpenScripted([](uint64_t) -> unsigned char { return 0xFF; });
   ones.source.fail_after = 16u << 20;  // a draw that never accepts these ends in a report
   EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
   std::string spread;
@@ -80,7 +81,7 @@ TEST_F(Unit1Test, AllBitsSetTurnTheSpreadPoolByOnePlacePerPass) {
 }
 
 TEST_F(Unit1Test, CtrlGAndEnterGenerateBatchesThatGoOnFromTheStream) {
-  const ScriptedSystemBits scripted;
+  OpenScripted();
   ExpectedPasswords expected;
   QTest::keyClick(c().Ed_Num, Qt::Key_G, Qt::ControlModifier);
   EXPECT_EQ(c().PW_Group->Items(), expected.Batch(kStartUpPool, 8));
@@ -246,7 +247,7 @@ TEST_F(Unit1Test, FocusReturnsAfterAWarning) {
 // A space drawn to either end of a password is replaced from the pool's
 // other characters, from the same stream as the rest of the batch.
 TEST_F(Unit1Test, SpacesDrawnToTheEdgesAreReplacedFromThePool) {
-  const ScriptedSystemBits scripted;
+  OpenScripted();
   UncheckAll(c());
   c().CheckBox3->setChecked(true);
   c().Ed_Addition->setText("    ");
@@ -342,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // Runs action at the n-th time pending events are processed from now.
-void AtPump(int n, std::function<void()> action) {
+void AtPump(int n, const std::function<void()>& action) {
   QTimer::singleShot(0, [n, action] {
     if (n <= 1) {
       action();
@@ -356,7 +357,7 @@ void AtPump(int n, std::function<void()> action) {
 // built and once per password when its count is read: a count typed there
 // applies from the next password of the batch.
 TEST_F(Unit1Test, CountTypedDuringABatchAppliesFromTheNextPassword) {
-  const ScriptedSystemBits scripted;
+  OpenScripted();
   AtPump(3, [&] { c().Ed_Num->setText("12"); });
   Run([&] { c().Bt_Generate->click(); });
   ExpectedPasswords expected;
@@ -368,7 +369,7 @@ TEST_F(Unit1Test, CountTypedDuringABatchAppliesFromTheNextPassword) {
 // A second generate command run inside the first's pump fills the list; the
 // first then finishes and replaces it with its own batch.
 TEST_F(Unit1Test, NestedGenerateRunsToItsEndAndTheOuterFinishesLast) {
-  const ScriptedSystemBits scripted;
+  OpenScripted();
   std::vector<std::string> inner;
   AtPump(2, [&] {
     c().Ed_Num->setText("5");
@@ -387,7 +388,7 @@ TEST_F(Unit1Test, NestedGenerateRunsToItsEndAndTheOuterFinishesLast) {
 // A batch abandoned half-way leaves the list and its selection exactly as
 // they were: the passwords made before the failure are dropped.
 TEST_F(Unit1Test, ABatchAbandonedAtTheFifthPasswordLeavesTheListAndItsSelection) {
-  const ScriptedSystemBits scripted;
+  OpenScripted();
   Run([&] { c().Bt_Generate->click(); });
   c().PW_Group->SetItemIndex(3);
   const auto before = c().PW_Group->Items();
@@ -412,7 +413,7 @@ TEST_F(Unit1Test, ABatchAbandonedAtTheFifthPasswordLeavesTheListAndItsSelection)
 // message, the list stays as it was, and once the source gives bytes again
 // the next command makes its batch.
 TEST_F(Unit1Test, ARandomSourceFailingMidBatchIsReportedAndTheNextBatchIsMade) {
-  ScriptedSystemBits scripted;
+  quorvane::ScriptedBits& scripted = OpenScripted();
   Run([&] { c().Bt_Generate->click(); });
   c().PW_Group->SetItemIndex(3);
   const auto before = c().PW_Group->Items();

@@ -97,6 +97,11 @@ void InitApplication() {
   // Qt's own texts (the editing menu, the boxes' buttons) in the window's
   // language whatever the locale; installed before any widget exists.
   InstallQtTranslation(QtTranslationsDir());
+  // The window's face, 16 pixels high, for every control, menu, box and
+  // tool-tip of the program. Plain fonts, not a style sheet: that would send
+  // every control's painting through the style-sheet style, at start-up and
+  // at every repaint.
+  QApplication::setFont(InstalledFont(QStringLiteral("ＭＳ ゴシック"), 16));
   InstallWindowAccessibility();
   // The window is drawn in pixels, its faces sized in pixels: the style's
   // boxes, circles, arrows and margins are sized for 96 dpi too, or with Qt's
@@ -126,6 +131,6 @@ QIcon AppIcon() {
   return icon;
 }
 
-int Application::Run() { return app_.exec(); }
+int Application::Run() { return QApplication::exec(); }
 
 }  // namespace quorvane::ui

@@ -11,15 +11,15 @@ namespace quorvane::ui {
 
 inline constexpr char kAppTitle[] = "Quorvane";
 
-/// Sets the application title and id, the substitutes for the window's faces,
-/// Qt's Japanese texts and the window's accessible role; call before any widget.
+/// Sets the application title and id, Qt's Japanese texts, the window's
+/// accessible role and the program's face; call before any widget.
 void InitApplication();
 
 /// The program's icon, in every size it ships.
 QIcon AppIcon();
 
 /// The application: takes the command line for the program alone (Qt sees
-/// only the program's name), sets the title and the font substitutions.
+/// only the program's name) and sets it up (InitApplication).
 /// When no window system can be reached it ends the process with exit code 1
 /// and a one-line message on stderr.
 class Application {

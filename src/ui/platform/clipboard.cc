@@ -61,7 +61,7 @@ class SecretMimeData : public QMimeData {
   const QByteArray utf8_;
 };
 
-class SystemClipboard : public Clipboard {
+class WindowSystemClipboard : public Clipboard {
  public:
   bool SetSecretText(const QString& text) override {
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -75,15 +75,11 @@ class SystemClipboard : public Clipboard {
   }
 };
 
-Clipboard* replacement = nullptr;
-
 }  // namespace
 
-Clipboard& TheClipboard() {
-  static SystemClipboard system;
-  return replacement ? *replacement : system;
+Clipboard& SystemClipboard() {
+  static WindowSystemClipboard system;
+  return system;
 }
-
-void SetClipboardForTesting(Clipboard* clipboard) { replacement = clipboard; }
 
 }  // namespace quorvane::ui

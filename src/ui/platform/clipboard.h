@@ -1,4 +1,4 @@
-// The system clipboard, reached through a seam so tests can make it refuse.
+// The clipboard the window copies to: the system's, or one a test hands in.
 #pragma once
 
 #include <QString>
@@ -15,10 +15,8 @@ class Clipboard {
   virtual bool SetSecretText(const QString& text) = 0;
 };
 
-/// The clipboard in use: the system's unless a test has put another in place.
-Clipboard& TheClipboard();
-/// Puts replacement in place of the system clipboard (nullptr: the system's again).
-void SetClipboardForTesting(Clipboard* replacement);
+/// The system clipboard (the application object must exist when it is written).
+Clipboard& SystemClipboard();
 
 /// The MIME type and value by which clipboard managers on Linux recognise a
 /// password.

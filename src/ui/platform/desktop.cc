@@ -37,6 +37,12 @@ QString InstalledFace(const QString& face, const QString& stand_in) {
   return SystemFixedPitchFamily();
 }
 
+QFont InstalledFont(const QString& face, int pixels) {
+  QFont font(InstalledFace(face));
+  font.setPixelSize(pixels);
+  return font;
+}
+
 bool InstallQtTranslation(const QString& dir) {
   auto* translator = new QTranslator(QCoreApplication::instance());
   if (!translator->load(QStringLiteral("qtbase_ja"), dir)) {

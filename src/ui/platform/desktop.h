@@ -3,6 +3,7 @@
 // place in the accessibility tree.
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,8 @@ QString SystemFixedPitchFamily();
 /// never falls back to a proportional one.
 QString InstalledFace(const QString& face,
                       const QString& stand_in = QLatin1String(kFixedPitchFace));
+/// A font of the installed family that draws face (InstalledFace), pixels high.
+QFont InstalledFont(const QString& face, int pixels);
 /// Installs Qt's own Japanese texts from dir; returns false, leaving Qt's
 /// English texts and saying nothing, when they are not there.
 bool InstallQtTranslation(const QString& dir);

@@ -73,19 +73,6 @@ RadioGroup::~RadioGroup() {
   for (QRadioButton* button : buttons_) SetCaption(button, QString());
 }
 
-void RadioGroup::SetItemsText(std::string_view text) {
-  // Room for every line first: growing would move the entries and leave
-  // their bytes behind in the old storage.
-  std::vector<std::string> items;
-  items.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')) + 1);
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\r', start)) != std::string_view::npos; start = end + 1) {
-    items.emplace_back(text.substr(start, end - start));
-  }
-  if (start < text.size()) items.emplace_back(text.substr(start));
-  SetItems(std::move(items));
-}
-
 void RadioGroup::SetItems(std::vector<std::string> items) {
   const int selected = ItemIndex();
   while (buttons_.size() > items.size()) {

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 class QButtonGroup;
@@ -21,8 +20,6 @@ class RadioGroup : public QGroupBox {
   explicit RadioGroup(QWidget* parent = nullptr);
   ~RadioGroup() override;
 
-  /// Replaces every entry by the lines of text, each ended by "\r".
-  void SetItemsText(std::string_view text);
   /// Replaces every entry; the entries replaced are cleared (they may be
   /// passwords), as are all of them when the group goes.
   void SetItems(std::vector<std::string> items);

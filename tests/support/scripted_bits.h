@@ -1,6 +1,6 @@
-// Known random bits for window tests: a scripted stand-in for getrandom()
-// installed as the whole program's bit stream, and the generator run on its
-// own over the same bytes, to say which passwords the window must show.
+// Known random bits for tests: a scripted stand-in for getrandom(), a stream
+// over it to hand to the code under test, and the generator run on its own
+// over the same bytes, to say which passwords that code must make.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,8 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/defaults.h"
 #include "core/random.h"
 #include "core/synthesis.h"
+
+namespace quorvane {
 
 /// Byte i of the default script: a fixed, well-mixed sequence.
 inline unsigned char PatternByte(uint64_t i) {
@@ -29,9 +32,10 @@ inline unsigned char PatternByte(uint64_t i) {
 
 using ByteScript = std::function<unsigned char(uint64_t)>;
 
-/// A getrandom() stand-in: byte i of the stream is script(i). Once
-/// fail_after bytes are given, every read fails with fail_errno until
-/// fail_after is raised.
+/// A getrandom() stand-in: byte i of the stream is script(i). A read gives
+/// at most max_chunk bytes; every eintr_every-th read fails with EINTR and
+/// with return_zero every read gives 0 bytes; once fail_after bytes are
+/// given, every read fails with fail_errno until fail_after is raised.
 class ScriptedSource {
  public:
   explicit ScriptedSource(ByteScript script = PatternByte) : script_(std::move(script)) {}
@@ -40,17 +44,31 @@ class ScriptedSource {
 
   uint64_t fail_after = UINT64_MAX;
   int fail_errno = EIO;
+  std::size_t max_chunk = SIZE_MAX;
+  int eintr_every = 0;
+  bool return_zero = false;
 
   /// Bytes given so far.
   uint64_t offset() const { return offset_; }
+  /// Reads so far, failed ones included.
+  int calls() const { return calls_; }
+  /// Whether any read was asked with flags other than 0.
+  bool nonzero_flags() const { return nonzero_flags_; }
   /// Reads of this source in getrandom's shape (the source must outlive it).
-  quorvane::SecureBits::ReadFn Read() {
-    return [this](void* buf, std::size_t len, unsigned) -> ssize_t {
+  SecureBits::ReadFn Read() {
+    return [this](void* buf, std::size_t len, unsigned flags) -> ssize_t {
+      ++calls_;
+      if (flags != 0) nonzero_flags_ = true;
       if (offset_ >= fail_after) {
         errno = fail_errno;
         return -1;
       }
-      const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(len, fail_after - offset_));
+      if (return_zero) return 0;
+      if (eintr_every > 0 && calls_ % eintr_every == 0) {
+        errno = EINTR;
+        return -1;
+      }
+      const std::size_t n = std::min<uint64_t>({len, max_chunk, fail_after - offset_});
       auto* out = static_cast<unsigned char*>(buf);
       for (std::size_t j = 0; j < n; ++j) out[j] = script_(offset_ + j);
       offset_ += n;
@@ -61,42 +79,42 @@ class ScriptedSource {
  private:
   ByteScript script_;
   uint64_t offset_ = 0;
+  int calls_ = 0;
+  bool nonzero_flags_ = false;
 };
 
-/// While alive, the program draws every random bit from a ScriptedSource.
-class ScriptedSystemBits {
+/// A bit stream over a ScriptedSource, to hand to the code under test.
+class ScriptedBits {
  public:
-  explicit ScriptedSystemBits(ByteScript script = PatternByte) : source(std::move(script)) {}
+  explicit ScriptedBits(ByteScript script = PatternByte) : source(std::move(script)) {}
 
   ScriptedSource source;
-
- private:
-  quorvane::SecureBits bits_{source.Read()};
-  quorvane::ScopedSystemBits use_{bits_};
+  SecureBits bits{source.Read()};
 };
 
 /// The generator alone on a fresh stream of the script's bytes: the
-/// passwords a window drawing from that stream must make, in order.
+/// passwords code drawing from that stream must make, in order.
 class ExpectedPasswords {
  public:
   explicit ExpectedPasswords(ByteScript script = PatternByte) : source_(std::move(script)) {}
 
   /// The next password of count bytes from pool.
   std::string Next(std::string_view pool, int count) {
-    quorvane::SecretBytes out;
-    const auto fix_edges = [this](quorvane::SecretBytes candidate, std::string_view p) {
+    SecretBytes out;
+    const auto fix_edges = [this](SecretBytes candidate, std::string_view p) {
       if (!candidate.empty() && (candidate.front() == ' ' || candidate.back() == ' ')) {
         ++edge_spaces_;
       }
-      return quorvane::FixEdgeSpaces(std::move(candidate), p, draw_);
+      return FixEdgeSpaces(std::move(candidate), p, draw_);
     };
-    EXPECT_TRUE(quorvane::MakePassword(pool, out, [count] { return count; }, fix_edges, draw_));
+    EXPECT_TRUE(MakePassword(pool, out, [count] { return count; }, fix_edges, draw_));
     return std::string(out.view());
   }
-  /// The next batch of eight passwords of count bytes from pool.
+  /// The next batch of passwords of count bytes from pool.
   std::vector<std::string> Batch(std::string_view pool, int count) {
     std::vector<std::string> batch;
-    for (int i = 0; i < 8; ++i) batch.push_back(Next(pool, count));
+    batch.reserve(kBatchSize);
+    for (int i = 0; i < kBatchSize; ++i) batch.push_back(Next(pool, count));
     return batch;
   }
   /// Bytes the stream has read from the script so far.
@@ -106,7 +124,9 @@ class ExpectedPasswords {
 
  private:
   ScriptedSource source_;
-  quorvane::SecureBits bits_{source_.Read()};
-  quorvane::SecureDraw draw_{bits_};
+  SecureBits bits_{source_.Read()};
+  SecureDraw draw_{bits_};
   int edge_spaces_ = 0;
 };
+
+}  // namespace quorvane
