@@ -31,11 +31,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -101,7 +101,7 @@ std::string ReachablePool(uint32_t k) {
           const std::string addition = std::string("ABCDEFGHIJKLMNOPQ").substr(0, length);
           const std::string exclusion = " " + std::string("abcdefghijklmnop").substr(0, excluded);
           std::string pool = quorvane::AssemblePool(quorvane::BuildBasePool(checks), addition,
-                                                          frequency, exclusion);
+                                                    frequency, exclusion);
           if (quorvane::SpaceFreePool(pool).size() == k) return pool;
         }
       }
@@ -121,9 +121,9 @@ double BitsPerDraw(uint32_t n) {
 struct Case {
   std::string label;
   std::string pool;
-  uint32_t k;               // space-free bytes
-  uint64_t entropy_bytes;   // the batch's sum of log2 n over its draws, in bytes
-  double expected_bytes;    // what the library is expected to read for it
+  uint32_t k;              // space-free bytes
+  uint64_t entropy_bytes;  // the batch's sum of log2 n over its draws, in bytes
+  double expected_bytes;   // what the library is expected to read for it
 };
 
 Case MakeCase(std::string label, std::string pool) {
@@ -132,8 +132,8 @@ Case MakeCase(std::string label, std::string pool) {
   const double draws_2k = double{kBatch} * quorvane::kShufflePasses * 2.0 * k;
   const double bits =
       draws_2048 * std::log2(double{quorvane::kShufflePositions}) + draws_2k * std::log2(2.0 * k);
-  const double read = draws_2048 * BitsPerDraw(quorvane::kShufflePositions) +
-                      draws_2k * BitsPerDraw(2 * k);
+  const double read =
+      draws_2048 * BitsPerDraw(quorvane::kShufflePositions) + draws_2k * BitsPerDraw(2 * k);
   return {std::move(label), std::move(pool), k, static_cast<uint64_t>(std::ceil(bits / 8.0)),
           read / 8.0};
 }
@@ -180,7 +180,9 @@ QUORVANE_PINNED double TimeBatch(const Case& c, uint64_t* bytes = nullptr) {
   quorvane::SystemDraw draw;
   quorvane::SecretBytes output;
   for (int i = 0; i < kBatch; ++i) {
-    if (!quorvane::MakePassword(c.pool, output, [&] { return 8; }, draw)) std::abort();
+    if (!quorvane::MakePassword(
+            c.pool, output, [&] { return 8; }, draw))
+      std::abort();
     sink = output[0];
   }
   const double t = Seconds(start);
@@ -224,7 +226,9 @@ class PaintWatch : public QObject {
     Reset();
   }
   void Reset() { painted_.assign(buttons_.size(), false); }
-  bool AllPainted() const { return std::all_of(painted_.begin(), painted_.end(), [](bool p) { return p; }); }
+  bool AllPainted() const {
+    return std::all_of(painted_.begin(), painted_.end(), [](bool p) { return p; });
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -246,7 +250,8 @@ class Window {
   Window() : form_(std::vector<std::string>{}) {
     form_.show();
     form_.activateWindow();
-    for (int i = 0; i < PasswordCount; ++i) buttons_.push_back(form_.Controls().PW_Group->Button(i));
+    for (int i = 0; i < PasswordCount; ++i)
+      buttons_.push_back(form_.Controls().PW_Group->Button(i));
     watch_ = std::make_unique<PaintWatch>(buttons_);
     Settle();
   }
@@ -264,7 +269,7 @@ class Window {
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(button, &release);  // runs the command
-    watch_->Reset();  // paints before the list changed do not count
+    watch_->Reset();                            // paints before the list changed do not count
     if (form_.Controls().PW_Group->Items().front() == before) {
       std::fprintf(stderr, "the command made no new batch\n");
       std::exit(1);
@@ -320,9 +325,8 @@ int Sweep() {
   std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.model > b.model; });
   std::printf("K   bits read/entropy  batch/floor (median of %d)\n", kSweepRounds);
   for (const Row& r : rows) std::printf("%3u %8.4f %8.3f\n", r.k, r.model, r.measured);
-  const auto worst = std::max_element(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    return a.measured < b.measured;
-  });
+  const auto worst = std::max_element(
+      rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.measured < b.measured; });
   std::printf("most bits: K=%u; slowest measured: K=%u\n", rows.front().k, worst->k);
   return 0;
 }
@@ -368,12 +372,13 @@ int main(int argc, char** argv) {
       MakeCase("K=72", quorvane::BuildBasePool({true, true, true, false, false, false})),
       // The largest pool: every class and a 17-byte addition 16 times; the
       // space excluded (with it the pool is 410 bytes, K the same).
-      MakeCase("K=408", quorvane::AssemblePool(
-                            quorvane::BuildBasePool({true, true, true, true, true, true}),
-                            "ABCDEFGHIJKLMNOPQ", 16, " ")),
+      MakeCase("K=408",
+               quorvane::AssemblePool(quorvane::BuildBasePool({true, true, true, true, true, true}),
+                                      "ABCDEFGHIJKLMNOPQ", 16, " ")),
       MakeCase("worst K=" + std::to_string(worst_k), ReachablePool(worst_k))};
   for (const Case& c : cases) {
-    if (c.pool.empty() || c.k != static_cast<uint32_t>(std::stoi(c.label.substr(c.label.find('=') + 1)))) {
+    if (c.pool.empty() ||
+        c.k != static_cast<uint32_t>(std::stoi(c.label.substr(c.label.find('=') + 1)))) {
       std::fprintf(stderr, "no pool for %s\n", c.label.c_str());
       return 1;
     }
@@ -443,11 +448,12 @@ int main(int argc, char** argv) {
   }
   std::printf("command K=72, click to new list painted, median %8.3f ms\n",
               Median(command.batch) * 1e3);
-  std::printf("after an idle second (%d rounds, medians): batch %.3f ms, command %.3f ms, "
-              "floor %.3f ms; idle batch/warm batch %.2f, idle command/warm command %.2f\n",
-              kIdleRounds, Median(idle_batch.batch) * 1e3, Median(idle_command.batch) * 1e3,
-              Median(idle_batch.floor) * 1e3, Median(idle_batch.batch) / Median(results[0].batch),
-              Median(idle_command.batch) / Median(command.batch));
+  std::printf(
+      "after an idle second (%d rounds, medians): batch %.3f ms, command %.3f ms, "
+      "floor %.3f ms; idle batch/warm batch %.2f, idle command/warm command %.2f\n",
+      kIdleRounds, Median(idle_batch.batch) * 1e3, Median(idle_command.batch) * 1e3,
+      Median(idle_batch.floor) * 1e3, Median(idle_batch.batch) / Median(results[0].batch),
+      Median(idle_command.batch) / Median(command.batch));
   for (std::size_t i = 0; i < cases.size(); ++i) {
     std::printf("batch/floor %s: %.2f\n", cases[i].label.c_str(), Median(results[i].ratio));
   }

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
   close(fds[1]);
   char line[128] = {};
   std::size_t got = 0;
-  for (ssize_t n; got < sizeof line - 1 && (n = read(fds[0], line + got, sizeof line - 1 - got)) > 0;) {
+  for (ssize_t n;
+       got < sizeof line - 1 && (n = read(fds[0], line + got, sizeof line - 1 - got)) > 0;) {
     got += static_cast<std::size_t>(n);
     if (line[got - 1] == '\n') break;
   }

@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::sort(before.begin(), before.end());
   std::sort(after.begin(), after.end());
   FUZZ_CHECK(before == after);
-  FUZZ_CHECK(shuffled.compare(kShufflePositions, std::string::npos, buffer, kShufflePositions) == 0);
+  FUZZ_CHECK(shuffled.compare(kShufflePositions, std::string::npos, buffer, kShufflePositions) ==
+             0);
 
   // The same script drives MakePassword through the same shuffle first, so
   // its password is the shuffled buffer's first bytes, edges apart. It fails
@@ -102,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ScriptDraw draw{script};
   int asked = 0;
   SecretBytes out("untouched");
-  const bool made = MakePassword(pool, out, [&] { return ++asked, letters; }, draw);
+  const bool made = MakePassword(
+      pool, out, [&] { return ++asked, letters; }, draw);
   FUZZ_CHECK(asked == 1);
   FUZZ_CHECK(made == (non_spaces >= kMinSpaceFreeBytes));
   if (!made) {

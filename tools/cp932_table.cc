@@ -53,7 +53,8 @@ void Decode(const std::string& code) {
 
 int main() {
   for (unsigned b = 0; b < 0x100; ++b) {
-    if (!quorvane::IsLeadByte(static_cast<unsigned char>(b))) Decode(std::string(1, static_cast<char>(b)));
+    if (!quorvane::IsLeadByte(static_cast<unsigned char>(b)))
+      Decode(std::string(1, static_cast<char>(b)));
   }
   for (unsigned lead = 0; lead < 0x100; ++lead) {
     if (!quorvane::IsLeadByte(static_cast<unsigned char>(lead))) continue;

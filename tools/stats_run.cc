@@ -61,14 +61,16 @@ class Report {
 void Draws(Report& report, uint64_t draws) {
   for (const stats::BoundCase& k : stats::kBoundCases) {
     const stats::DrawCheck check = stats::RandomIndexCheck(k.n, k.view, draws);
-    if (check.out_of_range > 0) report.Fault(std::string("RandomIndex ") + k.name + ": draws out of range");
+    if (check.out_of_range > 0)
+      report.Fault(std::string("RandomIndex ") + k.name + ": draws out of range");
     report.Check(std::string("RandomIndex ") + k.name, check.chi);
   }
 
   SystemDraw draw;
   report.Check("SystemDraw pairs n=144", stats::SuccessivePairs(draw, 144, draws));
   // A new bound every draw costs a restock.
-  report.Check("SystemDraw pairs n=144 then 2048", stats::AlternatingPairs(draw, 144, 64, draws / 8));
+  report.Check("SystemDraw pairs n=144 then 2048",
+               stats::AlternatingPairs(draw, 144, 64, draws / 8));
 }
 
 void Shuffles(Report& report, int count) {
@@ -90,7 +92,9 @@ void Passwords(Report& report, const std::string& label, const std::string& pool
   SystemDraw draw;
   SecretBytes pw;
   for (int i = 0; i < count; ++i) {
-    if (!MakePassword(pool, pw, [&] { return letters; }, draw) || !sample.Add(pw)) {
+    if (!MakePassword(
+            pool, pw, [&] { return letters; }, draw) ||
+        !sample.Add(pw)) {
       report.Fault(label + ": no password of the asked length");
       return;
     }
@@ -138,8 +142,10 @@ int main(int argc, char** argv) {
       AssemblePool(BuildBasePool({false, false, false, false, false, true}), " ", 16, "");
   const int count = static_cast<int>(passwords);
   Passwords(report, "start-up pool, 128 letters", start_up, 128, count);
-  Passwords(report, "start-up + xyz x16, 128 letters", AssemblePool(start_up, "xyz", 16, ""), 128, count);
-  Passwords(report, "all classes, 8 letters", BuildBasePool({true, true, true, true, true, true}), 8, count);
+  Passwords(report, "start-up + xyz x16, 128 letters", AssemblePool(start_up, "xyz", 16, ""), 128,
+            count);
+  Passwords(report, "all classes, 8 letters", BuildBasePool({true, true, true, true, true, true}),
+            8, count);
   Passwords(report, "space-heavy, 2 letters", space_heavy, 2, count);
   Passwords(report, "space-heavy, 8 letters", space_heavy, 8, count);
   return report.Finish();

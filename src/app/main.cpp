@@ -15,9 +15,10 @@ int main(int argc, char** argv) {
   // Every text of the program passes through this converter, the command
   // line first: without it there is nothing to show.
   if (!quorvane::Cp932ConverterAvailable()) {
-    std::fputs("quorvane: cannot start: iconv has no converter between CP932 and UTF-8 "
-               "(the glibc gconv modules are incomplete)\n",
-               stderr);
+    std::fputs(
+        "quorvane: cannot start: iconv has no converter between CP932 and UTF-8 "
+        "(the glibc gconv modules are incomplete)\n",
+        stderr);
     return 1;
   }
   quorvane::ui::Application app(argc, argv);

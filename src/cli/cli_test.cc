@@ -73,7 +73,8 @@ Result RunCli(std::vector<std::string> args, const std::vector<std::string>& loc
 }
 
 // Every line has letters bytes, all from pool, none a space at an end.
-void ExpectPasswords(const Result& r, std::size_t count, std::size_t letters, const std::string& pool) {
+void ExpectPasswords(const Result& r, std::size_t count, std::size_t letters,
+                     const std::string& pool) {
   ASSERT_EQ(r.lines.size(), count);
   ASSERT_TRUE(r.out.empty() || r.out.back() == '\n');
   for (const std::string& line : r.lines) {
@@ -94,7 +95,8 @@ TEST(QuorvaneCli, StartUpSettingsGiveEightPasswordsOfEight) {
 TEST(QuorvaneCli, OptionsShapeThePool) {
   // Symbol set 3 only, capitals added: spaces inside, never at an end. 600
   // passwords take both threads where there are two cores.
-  const Result r = RunCli({"-c3", "--add=AB", "--frequency", "$10", "-x", "~", "-l", "3", "-n", "600"});
+  const Result r =
+      RunCli({"-c3", "--add=AB", "--frequency", "$10", "-x", "~", "-l", "3", "-n", "600"});
   EXPECT_EQ(r.status, 0) << r.err;
   ExpectPasswords(r, 600, 3, " \"\\<>?^`|AB");
   bool inner_space = false;
@@ -114,7 +116,8 @@ TEST(QuorvaneCli, HelpVersionAndUsageErrors) {
   EXPECT_EQ(version.status, 0);
   std::ifstream licence(QUORVANE_SOURCE_DIR "/LICENSE");
   std::string copyright;
-  while (std::getline(licence, copyright) && copyright.rfind("Copyright ", 0) != 0) {}
+  while (std::getline(licence, copyright) && copyright.rfind("Copyright ", 0) != 0) {
+  }
   ASSERT_FALSE(copyright.empty());
   EXPECT_EQ(version.out.rfind(std::string("quorvane-cli (Quorvane) ") + QUORVANE_VERSION + "\n" +
                                   copyright + "\nLicense: MIT",
@@ -179,7 +182,8 @@ TEST(QuorvaneCli, LeftOutInputIsNamedOnce) {
 // Messages follow the locale as gettext reads it; the passwords do not change.
 TEST(QuorvaneCli, MessagesFollowTheLocale) {
   if (!test::MessagesTranslated()) GTEST_SKIP() << "this system's build has English messages only";
-  ASSERT_TRUE(test::HasLocale("ja_JP.UTF-8")) << "the locale ja_JP.UTF-8 is missing: scripts/deps.sh makes it";
+  ASSERT_TRUE(test::HasLocale("ja_JP.UTF-8"))
+      << "the locale ja_JP.UTF-8 is missing: scripts/deps.sh makes it";
   struct Case {
     std::vector<std::string> locale;
     bool japanese;
@@ -276,9 +280,8 @@ TEST(QuorvaneCli, AFullDiskIsAnError) {
   if (!full) GTEST_SKIP() << "this system has no full device";
   const Result r = RunCli({"-n", "1000"}, {}, *full);
   EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.err,
-            "quorvane-cli: cannot write to standard output (" + std::string(std::strerror(ENOSPC)) +
-                "): stopped after 0 passwords\n");
+  EXPECT_EQ(r.err, "quorvane-cli: cannot write to standard output (" +
+                       std::string(std::strerror(ENOSPC)) + "): stopped after 0 passwords\n");
 }
 
 // The addition's share of the output follows its frequency: "#" added once

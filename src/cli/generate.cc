@@ -23,7 +23,8 @@ void MakeChunk(const std::string& pool, int letters, int64_t begin, int64_t end,
   SecretBytes password;
   for (int64_t i = begin; i < end; ++i) {
     // The pool has passed every check, so every password is made.
-    if (!MakePassword(pool, password, [letters] { return letters; }, draw)) {
+    if (!MakePassword(
+            pool, password, [letters] { return letters; }, draw)) {
       throw AppError(messages::TooManySpaces());
     }
     chunk += password;
@@ -82,7 +83,8 @@ std::exception_ptr Generate(const std::string& pool, int letters, int64_t count,
       sync.arrive_and_wait();
       if (done) {
         if (t == 0) {
-          for (auto& set : chunks) for (SecretBytes& chunk : set) chunk.clear();
+          for (auto& set : chunks)
+            for (SecretBytes& chunk : set) chunk.clear();
         }
         return;
       }

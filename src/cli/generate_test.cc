@@ -22,8 +22,8 @@ TEST(Generate, MakesExactlyTheCountOnAnyNumberOfThreads) {
     int64_t count;
     int threads;
   };
-  for (const Case c : {Case{0, 3}, Case{1, 3}, Case{kChunk + 1, 3}, Case{3 * kChunk + 2, 3},
-                       Case{5, 1}}) {
+  for (const Case c :
+       {Case{0, 3}, Case{1, 3}, Case{kChunk + 1, 3}, Case{3 * kChunk + 2, 3}, Case{5, 1}}) {
     std::FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);
     LineWriter out(fileno(f));
@@ -57,7 +57,8 @@ TEST(Generate, ThreadsFollowTheCpuAffinity) {
   ASSERT_GE(all, 1);
   EXPECT_EQ(ThreadsFor(int64_t{1000} * kChunk), all);
   EXPECT_EQ(ThreadsFor(kChunk), 1);
-  const std::optional<int> threads = test::OnOneCpu([] { return ThreadsFor(int64_t{1000} * kChunk); });
+  const std::optional<int> threads =
+      test::OnOneCpu([] { return ThreadsFor(int64_t{1000} * kChunk); });
   ASSERT_TRUE(threads.has_value());
   EXPECT_EQ(*threads, 1);
 }

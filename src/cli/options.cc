@@ -20,16 +20,11 @@ constexpr int kEntropy = 0x100;  // the long option without a short one
 
 constexpr char kShort[] = ":c:a:f:x:l:n:hV";
 const option kLong[] = {
-    {"classes", required_argument, nullptr, 'c'},
-    {"add", required_argument, nullptr, 'a'},
-    {"frequency", required_argument, nullptr, 'f'},
-    {"exclude", required_argument, nullptr, 'x'},
-    {"length", required_argument, nullptr, 'l'},
-    {"count", required_argument, nullptr, 'n'},
-    {"entropy", no_argument, nullptr, kEntropy},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+    {"classes", required_argument, nullptr, 'c'},   {"add", required_argument, nullptr, 'a'},
+    {"frequency", required_argument, nullptr, 'f'}, {"exclude", required_argument, nullptr, 'x'},
+    {"length", required_argument, nullptr, 'l'},    {"count", required_argument, nullptr, 'n'},
+    {"entropy", no_argument, nullptr, kEntropy},    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},         {nullptr, 0, nullptr, 0},
 };
 
 // "--length" for 'l', as the user may have written either form: the name
@@ -41,7 +36,8 @@ std::string NameOf(int val, const char* written) {
     return w.substr(0, eq);
   }
   for (const option* o = kLong; o->name; ++o) {
-    if (o->val == val) return val < 0x100 ? std::string("-") + static_cast<char>(val) : std::string("--") + o->name;
+    if (o->val == val)
+      return val < 0x100 ? std::string("-") + static_cast<char>(val) : std::string("--") + o->name;
   }
   return w;
 }
@@ -142,10 +138,10 @@ std::optional<std::string> ReadText(const std::string& name, const char* text, s
     return std::nullopt;
   }
   if (!dropped.empty()) {
-    notices.push_back(Format(
-        Tr("%s: left out, as only one-byte characters other than control characters and "
-           "half-width katakana are used:%s"),
-        name.c_str(), dropped.c_str()));
+    notices.push_back(
+        Format(Tr("%s: left out, as only one-byte characters other than control characters and "
+                  "half-width katakana are used:%s"),
+               name.c_str(), dropped.c_str()));
   }
   return Cp932FromUtf8(text);
 }
@@ -210,14 +206,21 @@ Parsed ParseOptions(int argc, char** argv) {
       case 'x':
         if (auto v = ReadText(name, optarg, error, out.notices)) o.pool.exclusion = *v;
         break;
-      case kEntropy: o.entropy = true; break;
-      case 'h': o.help = true; return out;
-      case 'V': o.version = true; return out;
+      case kEntropy:
+        o.entropy = true;
+        break;
+      case 'h':
+        o.help = true;
+        return out;
+      case 'V':
+        o.version = true;
+        return out;
       case ':':
         // A value missing; with mingw's getopt_long also a value given to a
         // long option that takes none ("--entropy=yes"), which glibc's
         // reports as '?' below.
-        if (std::string(written).rfind("--", 0) == 0 && std::string(written).find('=') != std::string::npos) {
+        if (std::string(written).rfind("--", 0) == 0 &&
+            std::string(written).find('=') != std::string::npos) {
           error = Format(Tr("%s takes no value"), NameOf(optopt, written).c_str());
         } else {
           error = Format(Tr("%s needs a value"), NameOf(optopt, written).c_str());

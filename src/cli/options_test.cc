@@ -141,11 +141,15 @@ TEST(ParseOptions, NoticesNameWhatIsLeftOut) {
         "katakana are used: 'あ' 'い' 'う'",
         "-x: left out, as only one-byte characters other than control characters and half-width "
         "katakana are used: '\\t'"}},
-      {{"--add=a\xFF" "b\xE3\x81", "-f", "3"}, {"--add: left out, as only one-byte characters "
-                                               "other than control characters and half-width "
-                                               "katakana are used: '\\xFF' '\\xE3\\x81'"}},
-      {{"-a", "ｱ\x7F"}, {"-a: left out, as only one-byte characters other than control "
-                        "characters and half-width katakana are used: 'ｱ'"}},
+      {{"--add=a\xFF"
+        "b\xE3\x81",
+        "-f", "3"},
+       {"--add: left out, as only one-byte characters "
+        "other than control characters and half-width "
+        "katakana are used: '\\xFF' '\\xE3\\x81'"}},
+      {{"-a", "ｱ\x7F"},
+       {"-a: left out, as only one-byte characters other than control "
+        "characters and half-width katakana are used: 'ｱ'"}},
       {{"--freq=4"}, {"--freq has no effect without -a"}},
       {{"-a", std::string(17, 'x'), "-x", "#", "-f4"}, {}},
   };

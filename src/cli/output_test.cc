@@ -66,7 +66,8 @@ TEST(LineWriter, TakesACutLineBackFromAFile) {
   } cases[] = {{"written", O_WRONLY, "", 11}, {"appended", O_WRONLY | O_APPEND, "kept\n", 10}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string path = (std::filesystem::temp_directory_path() / "quorvane_cli_outputXXXXXX").string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / "quorvane_cli_outputXXXXXX").string();
     const int made = mkstemp(path.data());
     ASSERT_GE(made, 0);
     ASSERT_EQ(write(made, c.before.data(), static_cast<unsigned>(c.before.size())),

@@ -40,8 +40,7 @@ bool MakeFinalPool(PoolHost& host, std::string& pool) {
   return true;
 }
 
-bool MakePassword(BatchHost& host, const std::string& pool, SecretBytes& output,
-                  SecureDraw& draw) {
+bool MakePassword(BatchHost& host, const std::string& pool, SecretBytes& output, SecureDraw& draw) {
   const auto letter_count = [&host] {
     const int count = host.LetterCount();
     host.Pump();

@@ -52,8 +52,7 @@ bool MakeFinalPool(PoolHost& host, std::string& pool);
 /// One password of a batch: the shuffle, then the letter count (a pump),
 /// then the edges. Writes output and returns true, or (output untouched)
 /// warns that the pool holds too many spaces and returns false.
-bool MakePassword(BatchHost& host, const std::string& pool, SecretBytes& output,
-                  SecureDraw& draw);
+bool MakePassword(BatchHost& host, const std::string& pool, SecretBytes& output, SecureDraw& draw);
 
 /// The generate command: the final pool, then kBatchSize passwords drawn
 /// from draw, in the order made; nothing when a step stopped it with a

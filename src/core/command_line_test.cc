@@ -46,17 +46,34 @@ TEST(ApplyCommandLineTest, PresetsBoxesAndExclusion) {
       {"all-blank argument passed over", {"abc", "   ", "\t\x01"}, kStart, "abc"},
       {"blank inside kept", {"a b"}, kStart, "a b"},
       {"control bytes trimmed at the ends only",
-       {"\t\x01" "a\x1f" "b\x20\x1f"}, kStart, "a\x1f" "b"},
+       {"\t\x01"
+        "a\x1f"
+        "b\x20\x1f"},
+       kStart,
+       "a\x1f"
+       "b"},
       {"0x21 is not trimmed", {" !a! "}, kStart, "!a!"},
       {"cut comes after trimming", {"  abcdefghijklmno pq  "}, kStart, "abcdefghijklmno "},
       {"trailing blank of a short argument trimmed", {"a "}, kStart, "a"},
       {"trail bytes are never letters",
-       {"-\x83\x75\x83\x6c\x83\x6e", "+\x83\x55\x83\x73\x83\x31"}, kStart, ""},
-      {"letter after a two-byte character", {"+\x83\x75" "2"}, {T, T, T, F, T, F}, ""},
-      {"byte after a lead byte belongs to it", {"+\x81" "3"}, kStart, ""},
+       {"-\x83\x75\x83\x6c\x83\x6e", "+\x83\x55\x83\x73\x83\x31"},
+       kStart,
+       ""},
+      {"letter after a two-byte character",
+       {"+\x83\x75"
+        "2"},
+       {T, T, T, F, T, F},
+       ""},
+      {"byte after a lead byte belongs to it",
+       {"+\x81"
+        "3"},
+       kStart,
+       ""},
       {"lead byte at the end", {"+3\x81"}, {T, T, T, F, F, T}, ""},
       {"cut inside a two-byte character",
-       {"abcdefghijklmno\x82\xa0"}, kStart, "abcdefghijklmno\x82"},
+       {"abcdefghijklmno\x82\xa0"},
+       kStart,
+       "abcdefghijklmno\x82"},
       {"two-byte exclusion is not an option", {"\x82\xa0+u"}, kStart, "\x82\xa0+u"},
   };
   for (const ApplyCase& c : cases) {
@@ -81,7 +98,10 @@ TEST(SplitCommandLineTest, CutsWords) {
       {" \t  ", W{}},
       {"prog", W{"prog"}},
       {"prog a b", W{"prog", "a", "b"}},
-      {"prog\ta\x01" "b\x1f\x1f" "c\n\rd", W{"prog", "a", "b", "c", "d"}},
+      {"prog\ta\x01"
+       "b\x1f\x1f"
+       "c\n\rd",
+       W{"prog", "a", "b", "c", "d"}},
       {"prog a!b", W{"prog", "a!b"}},
       {"   prog  a  ", W{"prog", "a"}},
       {"\"C:\\Program Files\\q.exe\" +u", W{"C:\\Program Files\\q.exe", "+u"}},
@@ -110,7 +130,9 @@ TEST(ArgumentsFromUtf8Test, ConvertsToCp932AndDropsProgramName) {
   const char* argv[] = {"プログラム", "パスワード", "a😀b", "+u", nullptr};
   EXPECT_EQ(ArgumentsFromUtf8(4, argv),
             (std::vector<std::string>{"\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68",
-                                      "a\x81\xac" "b", "+u"}));
+                                      "a\x81\xac"
+                                      "b",
+                                      "+u"}));
   EXPECT_TRUE(ArgumentsFromUtf8(1, argv).empty());
 }
 

@@ -8,7 +8,7 @@
 namespace quorvane {
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";     // U+FFFD in UTF-8
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
 // One direction of the system's conversion, with a buffer that is cleared.
 class Converter {
@@ -75,9 +75,9 @@ size_t Utf8SequenceLength(std::string_view text, bool* valid) {
     return 1;
   }
   for (size_t i = 1; i < length; ++i) {
-    const bool ok = i < text.size() &&
-                    (i == 1 ? IsContinuation(static_cast<unsigned char>(text[i]), low, high)
-                            : IsContinuation(static_cast<unsigned char>(text[i])));
+    const bool ok =
+        i < text.size() && (i == 1 ? IsContinuation(static_cast<unsigned char>(text[i]), low, high)
+                                   : IsContinuation(static_cast<unsigned char>(text[i])));
     if (!ok) {
       *valid = false;
       return i;

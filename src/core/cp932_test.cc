@@ -18,15 +18,21 @@ TEST(FilterInputCharsTest, KeepsOnlyOneByteCharactersOutsideControlsAndKatakana)
   } cases[] = {
       {"", ""},
       {"aZ09 !~", "aZ09 !~"},
-      {"a\x01\x09\x0A\x0D\x1A\x1B\x1F" "b", "ab"},
+      {"a\x01\x09\x0A\x0D\x1A\x1B\x1F"
+       "b",
+       "ab"},
       {std::string("a\0b", 3), "ab"},
       {"\x7F", "\x7F"},
       {"x\xA0\xB1\xDFy", "xy"},
       {"\x80\xFD\xFE\xFF", "\x80\xFD\xFE\xFF"},
       {"a" + kJapaneseCp932 + "b", "ab"},
-      {"\x81" "Ab", "b"},            // the letter after a lead byte goes with it
-      {"\x9F\x5C\xE0\x7E" "c", "c"},  // 0x9F and 0xE0 are lead bytes, their second bytes go too
-      {"\xFC\xFC\xFC", ""},          // the third 0xFC is a lead byte at the end
+      {"\x81"
+       "Ab",
+       "b"},  // the letter after a lead byte goes with it
+      {"\x9F\x5C\xE0\x7E"
+       "c",
+       "c"},                 // 0x9F and 0xE0 are lead bytes, their second bytes go too
+      {"\xFC\xFC\xFC", ""},  // the third 0xFC is a lead byte at the end
       {"ab\x81", "ab"},
       {"\x82\xA0\x81", ""},
   };
@@ -51,9 +57,9 @@ TEST(Cp932ConversionTest, JapaneseRoundTrips) {
     std::string cp932;
   } cases[] = {
       {kJapaneseUtf8, kJapaneseCp932},
-      {"ｱｲｳﾞ", "\xB1\xB2\xB3\xDE"},     // half-width katakana, one byte each
+      {"ｱｲｳﾞ", "\xB1\xB2\xB3\xDE"},  // half-width katakana, one byte each
       {"〓", "\x81\xAC"},
-      {"ａ①", "\x82\x81\x87\x40"},       // full-width letter, NEC special character
+      {"ａ①", "\x82\x81\x87\x40"},  // full-width letter, NEC special character
       {"pw=" + kJapaneseUtf8 + "!", "pw=" + kJapaneseCp932 + "!"},
   };
   for (const auto& c : cases) {
@@ -68,15 +74,27 @@ TEST(Cp932ConversionTest, UnrepresentableCharactersBecomeGeta) {
     std::string utf8;
     std::string cp932;
   } cases[] = {
-      {"a\xF0\x9F\x98\x80" "b", "a\x81\xAC" "b"},   // emoji
-      {"\xE2\x82\xAC", "\x81\xAC"},                 // euro sign
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       "a\x81\xAC"
+       "b"},                                         // emoji
+      {"\xE2\x82\xAC", "\x81\xAC"},                  // euro sign
       {"\xC2\xA5\xE2\x80\xBE", "\x81\xAC\x81\xAC"},  // yen sign, overline: not 0x5C/0x7E
-      {"\xF3\xA0\x80\x81", "\x81\xAC"},             // language tag, dropped by iconv
-      {"a\xED\xA0\x80" "b", "a\x81\xAC\x81\xAC\x81\xAC" "b"},  // encoded surrogate
-      {"\xFF" "a\x80", "\x81\xAC" "a\x81\xAC"},     // stray bytes
-      {"\xE5\xA4" "a", "\x81\xAC" "a"},             // truncated sequence, then text
-      {"\xC0\xAF", "\x81\xAC\x81\xAC"},             // overlong "/"
-      {"x\xE5\xA4", "x\x81\xAC"},                   // truncated at the end
+      {"\xF3\xA0\x80\x81", "\x81\xAC"},              // language tag, dropped by iconv
+      {"a\xED\xA0\x80"
+       "b",
+       "a\x81\xAC\x81\xAC\x81\xAC"
+       "b"},  // encoded surrogate
+      {"\xFF"
+       "a\x80",
+       "\x81\xAC"
+       "a\x81\xAC"},  // stray bytes
+      {"\xE5\xA4"
+       "a",
+       "\x81\xAC"
+       "a"},                             // truncated sequence, then text
+      {"\xC0\xAF", "\x81\xAC\x81\xAC"},  // overlong "/"
+      {"x\xE5\xA4", "x\x81\xAC"},        // truncated at the end
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.utf8));
@@ -99,8 +117,8 @@ TEST(Cp932ConversionTest, InvalidBytesBecomeReplacementOneByOne) {
     std::string cp932;
     std::string utf8;
   } cases[] = {
-      {"ab\x81", "ab\uFFFD"},                 // lead byte at the end
-      {"\x81 a", "\uFFFD a"},                 // lead byte with a second byte below 0x40
+      {"ab\x81", "ab\uFFFD"},  // lead byte at the end
+      {"\x81 a", "\uFFFD a"},  // lead byte with a second byte below 0x40
       {"\x80\xA0\xFD\xFE\xFF", kByte80 + "\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"\xFF" + kJapaneseCp932, "\uFFFD" + kJapaneseUtf8},
   };

@@ -31,7 +31,9 @@ EntropyBits OfDistribution(const std::array<double, 256>& p) {
 }
 
 EntropyBits operator*(double k, EntropyBits e) { return {k * e.shannon, k * e.min}; }
-EntropyBits operator+(EntropyBits a, EntropyBits b) { return {a.shannon + b.shannon, a.min + b.min}; }
+EntropyBits operator+(EntropyBits a, EntropyBits b) {
+  return {a.shannon + b.shannon, a.min + b.min};
+}
 
 // log2 of m (m - 1) ... (m - k + 1); minus infinity when k > m.
 double Log2Falling(double m, int k) {
@@ -56,7 +58,8 @@ std::array<uint32_t, 256> PositionCounts(std::string_view pool) {
   const std::size_t whole = kShufflePositions / pool.size();
   const std::size_t extra = kShufflePositions % pool.size();
   for (std::size_t j = 0; j < pool.size(); ++j) {
-    counts[static_cast<unsigned char>(pool[j])] += static_cast<uint32_t>(whole + (j < extra ? 1 : 0));
+    counts[static_cast<unsigned char>(pool[j])] +=
+        static_cast<uint32_t>(whole + (j < extra ? 1 : 0));
   }
   return counts;
 }
@@ -94,9 +97,8 @@ EntropyBits DrawsWithoutReplacement(std::span<const uint32_t> counts, int n) {
     for (int j = 0; j < top; ++j) {
       // P(nc = j), with C(M - m, n - j) = 0 when n - j exceeds M - m.
       const double rest = total - m;
-      const double pj = (n - j > rest)
-                            ? 0.0
-                            : std::exp2(Log2Choose(m, j) + Log2Choose(rest, n - j) - log_all);
+      const double pj =
+          (n - j > rest) ? 0.0 : std::exp2(Log2Choose(m, j) + Log2Choose(rest, n - j) - log_all);
       above -= pj;
       if (above <= 0) break;
       mean_inner += above * std::log2(static_cast<double>(m) - j);
@@ -183,8 +185,9 @@ EntropyBits FinishedPassword(std::span<const uint32_t> counts, std::span<const u
       for (const bool same : {false, true}) {
         if (same && !same_group) continue;
         // Pairs of characters: a = b, or two different ones.
-        const double pairs = same ? ga.size : same_group ? double(ga.size) * (ga.size - 1)
-                                                         : double(ga.size) * gb.size;
+        const double pairs = same         ? ga.size
+                             : same_group ? double(ga.size) * (ga.size - 1)
+                                          : double(ga.size) * gb.size;
         if (pairs == 0) continue;
         const double mb = same ? 0 : gb.m;  // a = b: b's positions are a's
         const double rest = total - ga.m - mb - ms;
@@ -218,8 +221,8 @@ EntropyBits FinishedPassword(std::span<const uint32_t> counts, std::span<const u
               const int t = r - ka - kb - ks;
               if (t > rest) continue;
               const double us = ms - ks;
-              const double g = ua * (ub - (same ? 1 : 0)) + us * ub * q_a + ua * us * q_b +
-                               us * (us - 1) * q2;
+              const double g =
+                  ua * (ub - (same ? 1 : 0)) + us * ub * q_a + ua * us * q_b + us * (us - 1) * q2;
               if (g <= 0) continue;
               const auto a = static_cast<std::size_t>(ka);
               const auto b = static_cast<std::size_t>(kb);

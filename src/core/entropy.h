@@ -44,12 +44,12 @@ EntropyBits FinishedPassword(std::span<const uint32_t> counts, std::span<const u
 /// What --entropy states for a final pool and a letter count.
 struct PasswordStrength {
   std::size_t pool_bytes = 0;
-  int distinct = 0;              // different characters in the pool
+  int distinct = 0;  // different characters in the pool
   bool has_spaces = false;
-  EntropyBits inner;             // one position of a password
-  EntropyBits edge;              // first or last position, after its space is replaced
-  EntropyBits independent;       // the password, as if its positions were independent
-  EntropyBits exact;             // the password as made: FinishedPassword
+  EntropyBits inner;        // one position of a password
+  EntropyBits edge;         // first or last position, after its space is replaced
+  EntropyBits independent;  // the password, as if its positions were independent
+  EntropyBits exact;        // the password as made: FinishedPassword
 };
 
 /// The figures for pool (a final pool) and letters (1..128).

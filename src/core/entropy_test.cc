@@ -26,7 +26,8 @@ TEST(Entropy, StartUpPoolByHand) {
   EXPECT_EQ(counts['g'], 28u);
   EXPECT_EQ(counts['0'], 56u);
   const double shannon =
-      11 - (32 * 29 * std::log2(29.0) + 20 * 28 * std::log2(28.0) + 10 * 56 * std::log2(56.0)) / 2048;
+      11 -
+      (32 * 29 * std::log2(29.0) + 20 * 28 * std::log2(28.0) + 10 * 56 * std::log2(56.0)) / 2048;
   const double min = std::log2(2048.0 / 56);
   EXPECT_NEAR(shannon, 5.896267638582567, kTight);
 
@@ -68,7 +69,8 @@ TEST(Entropy, EdgesOfAPoolWithSpacesByHand) {
 // Every order of the labelled items equally likely; the first n make the sample.
 EntropyBits BruteForce(const std::vector<uint32_t>& counts, int n) {
   std::vector<int> items;
-  for (std::size_t c = 0; c < counts.size(); ++c) items.insert(items.end(), counts[c], static_cast<int>(c));
+  for (std::size_t c = 0; c < counts.size(); ++c)
+    items.insert(items.end(), counts[c], static_cast<int>(c));
   std::vector<int> order(items.size());
   std::iota(order.begin(), order.end(), 0);
   std::map<std::vector<int>, double> p;
@@ -96,7 +98,7 @@ TEST(Entropy, DrawsWithoutReplacementMatchEnumeration) {
     int n;
   };
   const Case cases[] = {
-      {{3, 2, 1}, 1}, {{3, 2, 1}, 2}, {{3, 2, 1}, 4}, {{3, 2, 1}, 6},
+      {{3, 2, 1}, 1},    {{3, 2, 1}, 2},    {{3, 2, 1}, 4},       {{3, 2, 1}, 6},
       {{5, 1, 1, 1}, 2}, {{5, 1, 1, 1}, 5}, {{2, 2, 2, 0, 2}, 3},
   };
   for (const Case& c : cases) {

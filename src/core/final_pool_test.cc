@@ -16,15 +16,17 @@ constexpr ClassChecks kDigits = {false, false, true, false, false, false};
 struct Case {
   const char* name;
   PoolSettings settings;
-  std::size_t pool_bytes;             // when no warning
-  const std::string& (*warning)();   // nullptr: the pool is usable
+  std::size_t pool_bytes;           // when no warning
+  const std::string& (*warning)();  // nullptr: the pool is usable
 };
 
 TEST(MakeFinalPool, StopsAtTheWindowsWarningsInTheirOrder) {
   const Case cases[] = {
       {"start-up", {}, 72, nullptr},
       {"no class", {{}, "abc", "", 2}, 0, messages::NoClassChecked},
-      {"15 bytes", {{true, false, false, false, false, false}, "", "ABCDEFGHIJK", 2}, 0,
+      {"15 bytes",
+       {{true, false, false, false, false, false}, "", "ABCDEFGHIJK", 2},
+       0,
        messages::PoolTooSmall},
       {"16 bytes", {{true, false, false, false, false, false}, "", "ABCDEFGHIJ", 2}, 16, nullptr},
       // Too small and too few non-spaces at once: the size is tested first.
@@ -52,8 +54,9 @@ TEST(MakeFinalPool, FiltersBothTextsAndRepeatsTheAddition) {
   s.frequency = 3;
   const FinalPool got = MakeFinalPool(s);
   ASSERT_EQ(got.warning, nullptr);
-  EXPECT_EQ(got.pool, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                      "123456789123456789xxx");
+  EXPECT_EQ(got.pool,
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+            "123456789123456789xxx");
 }
 
 }  // namespace

@@ -54,11 +54,14 @@ TEST(ParseFieldIntTest, AcceptsDecimalAndHexForms) {
 
 TEST(ParseFieldIntTest, RejectsEverythingElse) {
   const char* cases[] = {
-      "",           "   ",         "\t1",        "1 ",         "- 1",
-      "+ 1",        "+-1",         "--1",        "-",          "0x",
-      "$",          "x",           "-$",         "1e3",        "12a",
-      "2147483648", "-2147483649", "99999999999999999999",     "$100000000",
-      "0x1FFFFFFFF", "$G",         "0x-1",       "00x1",       "1,000",
+      "",           "   ",         "\t1",
+      "1 ",         "- 1",         "+ 1",
+      "+-1",        "--1",         "-",
+      "0x",         "$",           "x",
+      "-$",         "1e3",         "12a",
+      "2147483648", "-2147483649", "99999999999999999999",
+      "$100000000", "0x1FFFFFFFF", "$G",
+      "0x-1",       "00x1",        "1,000",
       "$ 1",        "1\n",         "\xEF\xBC\x91",  // full-width digit one
   };
   for (const char* text : cases) {
@@ -79,7 +82,9 @@ TEST(StrToIntTest, MessageQuotesTheOriginalBytes) {
   } cases[] = {{"12a"},
                {""},
                {"\x93\xF1\xFF x"},  // kanji and an undefined byte stay as they are
-               {std::string("a\0" "b\0", 4)}};  // so do NUL bytes
+               {std::string("a\0"
+                            "b\0",
+                            4)}};  // so do NUL bytes
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     try {
@@ -93,7 +98,12 @@ TEST(StrToIntTest, MessageQuotesTheOriginalBytes) {
 
 TEST(IntToStrTest, PlainDecimalThatParsesBack) {
   const Accepted cases[] = {
-      {"0", 0}, {"9", 9}, {"-1", -1}, {"100", 100}, {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
+      {"0", 0},
+      {"9", 9},
+      {"-1", -1},
+      {"100", 100},
+      {"2147483647", INT32_MAX},
+      {"-2147483648", INT32_MIN},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IntToStr(c.value), c.text);

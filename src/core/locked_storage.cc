@@ -46,9 +46,7 @@ char* MapProtected(std::size_t bytes) {
   return static_cast<char*>(p);
 }
 
-int SizeIndex(std::size_t n) {
-  return std::bit_width((std::max(n, kSmallest) - 1) / kSmallest);
-}
+int SizeIndex(std::size_t n) { return std::bit_width((std::max(n, kSmallest) - 1) / kSmallest); }
 
 }  // namespace
 

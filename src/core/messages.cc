@@ -7,15 +7,16 @@
 
 namespace quorvane::messages {
 
-#define QUORVANE_MESSAGE(name, utf8)                    \
-  const std::string& name() {                           \
+#define QUORVANE_MESSAGE(name, utf8)                     \
+  const std::string& name() {                            \
     static const std::string text = Cp932FromUtf8(utf8); \
-    return text;                                        \
+    return text;                                         \
   }
 
 QUORVANE_MESSAGE(NoClassChecked, "チェックボックスに\n一つもチェックが入っていません")
-QUORVANE_MESSAGE(PoolTooSmall,
-                 "使用する文字の種類が少なすぎます\n使用する文字種を増やすか、\n外したい文字を減らして下さい")
+QUORVANE_MESSAGE(
+    PoolTooSmall,
+    "使用する文字の種類が少なすぎます\n使用する文字種を増やすか、\n外したい文字を減らして下さい")
 QUORVANE_MESSAGE(TooManySpaces, "スペースコードが多過ぎます")
 QUORVANE_MESSAGE(BadSelection, "チェック位置が不正です")
 QUORVANE_MESSAGE(NothingToCopy, "コピーする文字列がありません")

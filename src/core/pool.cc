@@ -14,14 +14,21 @@ constexpr std::string_view kDigits = "0123456789";
 int ClassOfLetter(unsigned char letter) {
   if (letter >= 'A' && letter <= 'Z') letter = static_cast<unsigned char>(letter - 'A' + 'a');
   switch (letter) {
-    case 'u': return 0;
-    case 'l': return 1;
-    case 'n': return 2;
+    case 'u':
+      return 0;
+    case 'l':
+      return 1;
+    case 'n':
+      return 2;
     case 's':
-    case '1': return 3;
-    case '2': return 4;
-    case '3': return 5;
-    default: return -1;
+    case '1':
+      return 3;
+    case '2':
+      return 4;
+    case '3':
+      return 5;
+    default:
+      return -1;
   }
 }
 
@@ -35,8 +42,8 @@ std::string BuildBasePool(const ClassChecks& checks) {
     std::string_view text;
     int copies;
   };
-  static constexpr std::array<ClassText, 6> kClasses = {{
-      {kCapitals, 1}, {kSmall, 1}, {kDigits, 2}, {kSigns1, 2}, {kSigns2, 2}, {kSigns3, 2}}};
+  static constexpr std::array<ClassText, 6> kClasses = {
+      {{kCapitals, 1}, {kSmall, 1}, {kDigits, 2}, {kSigns1, 2}, {kSigns2, 2}, {kSigns3, 2}}};
   std::string pool;
   for (std::size_t i = 0; i < kClasses.size(); ++i) {
     if (!checks[i]) continue;

@@ -52,7 +52,8 @@ class AssemblePoolTest : public testing::TestWithParam<PoolCase> {};
 
 TEST_P(AssemblePoolTest, Size) {
   const PoolCase& c = GetParam();
-  const std::string pool = AssemblePool(BuildBasePool(c.checks), c.addition, c.frequency, c.exclusion);
+  const std::string pool =
+      AssemblePool(BuildBasePool(c.checks), c.addition, c.frequency, c.exclusion);
   EXPECT_EQ(pool.size(), c.size);
   for (char x : std::string(c.exclusion)) EXPECT_EQ(Count(pool, x), 0u) << "excluded " << x;
 }
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PoolCase{"StartUp", kStartUp, "", 2, "", 72},
                     PoolCase{"ElevenCapitalsOut", kCapitalsOnly, "", 2, "ABCDEFGHIJK", 15},
                     PoolCase{"TenCapitalsOut", kCapitalsOnly, "", 2, "ABCDEFGHIJ", 16},
-                    PoolCase{"RepeatedExclusionChangesNothingMore", kCapitalsOnly, "", 2, "AAB", 24},
+                    PoolCase{"RepeatedExclusionChangesNothingMore", kCapitalsOnly, "", 2, "AAB",
+                             24},
                     PoolCase{"TwoDigitsOut", kDigitsOnly, "", 2, "01", 16},
                     PoolCase{"ThreeDigitsOut", kDigitsOnly, "", 2, "012", 14},
                     PoolCase{"AllDigitsOut", kDigitsOnly, "", 2, "0123456789", 0},

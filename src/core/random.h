@@ -53,14 +53,13 @@ class SecureBits {
   // One take of k bits from word, which holds `have` bits with zeros above
   // them, and when they are too few from the block's word at next as well,
   // which the caller has made sure is there.
-  static inline uint64_t TakeFrom(int k, uint64_t& word, int& have, char* block,
-                                  std::size_t& next);
+  static inline uint64_t TakeFrom(int k, uint64_t& word, int& have, char* block, std::size_t& next);
 
   ReadFn read_;
-  SecretBytes block_;         // kBlockBytes bytes
+  SecretBytes block_;  // kBlockBytes bytes
   std::size_t next_ = kBlockBytes;
-  uint64_t word_ = 0;         // unused bits, lowest first
-  int word_bits_ = 0;         // how many bits of word_ are unused
+  uint64_t word_ = 0;  // unused bits, lowest first
+  int word_bits_ = 0;  // how many bits of word_ are unused
   uint64_t bytes_read_ = 0;
 };
 

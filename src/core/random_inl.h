@@ -47,7 +47,7 @@ constexpr GroupBound::GroupBound(uint32_t n_, int count_, int bits_)
 // power of two divided out, so the choice is exact and fits 128 bits.
 constexpr GroupBound CheapestGroup(uint32_t n, int max_count, int max_bits) {
   const int digit = static_cast<int>(std::bit_width(n - 1));  // ceil(log2 n)
-  if (64 - digit < max_bits) max_bits = 64 - digit;  // x * n fits 64 bits
+  if (64 - digit < max_bits) max_bits = 64 - digit;           // x * n fits 64 bits
   int best_count = 1, best_bits = digit;
   uint64_t best_accept = (uint64_t{1} << digit) - (uint64_t{1} << digit) % n;
   uint64_t span = 1;
@@ -85,7 +85,8 @@ template <class Bits>
 inline uint64_t DrawGroup(Bits& bits, const GroupBound& bound) {
   for (;;) {
     const uint64_t x = bits.TakeWide(bound.bits);
-    if (Accepts(x, bound)) [[likely]] return x;
+    if (Accepts(x, bound)) [[likely]]
+      return x;
   }
 }
 
@@ -114,7 +115,8 @@ inline uint64_t SecureBits::TakeFrom(int k, uint64_t& word, int& have, char* blo
 }
 
 inline uint64_t SecureBits::Reader::TakeWide(int k) {
-  if (k > have_ && bits_.next_ == kBlockBytes) [[unlikely]] bits_.Refill();
+  if (k > have_ && bits_.next_ == kBlockBytes) [[unlikely]]
+    bits_.Refill();
   return TakeFrom(k, word_, have_, bits_.block_.data(), bits_.next_);
 }
 

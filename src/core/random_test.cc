@@ -296,8 +296,8 @@ TEST(GroupDrawTest, EveryWidthValueOnceGivesEveryGroupEquallyOften) {
   const struct {
     uint32_t n;
     int count, bits;
-  } shapes[] = {{3, 3, 6},     {6, 2, 8},      {5, 4, 12},     {7, 1, 5},
-                {28, 3, 15},   {2048, 2, 22},  {816, 2, 21},   {12, 6, 22}};
+  } shapes[] = {{3, 3, 6},   {6, 2, 8},     {5, 4, 12},   {7, 1, 5},
+                {28, 3, 15}, {2048, 2, 22}, {816, 2, 21}, {12, 6, 22}};
   for (const auto& shape : shapes) {
     SCOPED_TRACE(testing::Message() << "n = " << shape.n << ", count " << shape.count << ", "
                                     << shape.bits << " bits");
@@ -410,11 +410,11 @@ TEST_F(ScriptedBitsTest, TakesDuringARunUseFreshBits) {
     // Three draws from bits 8..55, the lowest first.
     SecureDraw::Run run = draw.Below(1u << 16);
     EXPECT_EQ(run(), stream(8, 16));
-    EXPECT_EQ(bits->Take(16), stream(64, 16));    // the next word
+    EXPECT_EQ(bits->Take(16), stream(64, 16));  // the next word
     EXPECT_EQ(run(), stream(24, 16));
   }
-  EXPECT_EQ(bits->Take(8), stream(56, 8));        // the run's leftover, bits 56..63
-  EXPECT_EQ(bits->Take(8), stream(128, 8));       // then a fresh word again
+  EXPECT_EQ(bits->Take(8), stream(56, 8));   // the run's leftover, bits 56..63
+  EXPECT_EQ(bits->Take(8), stream(128, 8));  // then a fresh word again
 }
 
 // ---- The kernel source -----------------------------------------------------
@@ -441,8 +441,8 @@ TEST(SecureBitsTest, ReadsTheKernelIn64KiBBlocks) {
 // with mpmath), so the pair fails by chance less than once in five million
 // runs.
 double ChiSquare(uint32_t n, int per_value) {
-  const stats::DrawCheck check =
-      stats::RandomIndexCheck(n, stats::View::kWhole, uint64_t{n} * static_cast<uint64_t>(per_value));
+  const stats::DrawCheck check = stats::RandomIndexCheck(
+      n, stats::View::kWhole, uint64_t{n} * static_cast<uint64_t>(per_value));
   return check.out_of_range > 0 ? HUGE_VAL : check.chi.value;
 }
 

@@ -42,8 +42,7 @@ TEST(SecretBytes, DestructionAndAssignmentClearTheWholeCapacity) {
     EXPECT_EQ(u, "ppp");
     EXPECT_TRUE(t.empty());  // NOLINT(bugprone-use-after-move): the moved-from state
   }
-  EXPECT_EQ(peer.Releases(),
-            (std::vector<Released>{{3, true}, {5, true}, {3, true}, {64, true}}));
+  EXPECT_EQ(peer.Releases(), (std::vector<Released>{{3, true}, {5, true}, {3, true}, {64, true}}));
 }
 
 TEST(SecretBytes, ClearAndShrinkZeroTheDroppedBytesAtOnce) {

@@ -67,9 +67,8 @@ TEST_P(RandomIndexStats, IsUniform) {
   EXPECT_GT(check.chi.p, kFalseFailure) << check.chi;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bounds, RandomIndexStats, testing::ValuesIn(stats::kBoundCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bounds, RandomIndexStats, testing::ValuesIn(stats::kBoundCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Pairs of successive draws from the generator's draw source are uniform over
 // all pairs, with one bound and with the bound changing at every draw (where
@@ -159,7 +158,8 @@ void MakePasswords(const std::string& pool, int letters, int count, Each&& each)
   SystemDraw draw;
   SecretBytes out;
   for (int i = 0; i < count; ++i) {
-    ASSERT_TRUE(MakePassword(pool, out, [&] { return letters; }, draw));
+    ASSERT_TRUE(MakePassword(
+        pool, out, [&] { return letters; }, draw));
     ASSERT_EQ(out.size(), static_cast<std::size_t>(letters));
     each(std::string(out.view()));
   }
@@ -235,14 +235,13 @@ TEST_P(EdgeStats, EdgesHoldNoSpaceAndFollowTheirWeights) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pools, EdgeStats,
-    testing::Values(EdgeCase{"AllClasses1", &kAllClassesPool, 1, 1200},
-                    EdgeCase{"AllClasses2", &kAllClassesPool, 2, 1200},
-                    EdgeCase{"AllClasses8", &kAllClassesPool, 8, 1200},
-                    EdgeCase{"SpaceHeavy1", &kSpaceHeavyPool, 1, 500},
-                    EdgeCase{"SpaceHeavy8", &kSpaceHeavyPool, 8, 500}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pools, EdgeStats,
+                         testing::Values(EdgeCase{"AllClasses1", &kAllClassesPool, 1, 1200},
+                                         EdgeCase{"AllClasses2", &kAllClassesPool, 2, 1200},
+                                         EdgeCase{"AllClasses8", &kAllClassesPool, 8, 1200},
+                                         EdgeCase{"SpaceHeavy1", &kSpaceHeavyPool, 1, 500},
+                                         EdgeCase{"SpaceHeavy8", &kSpaceHeavyPool, 8, 500}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Both edges of two-letter passwords from the space-heavy pool, jointly
 // (stats::TwoLetterProbs). It sees what the edge checks above cannot: one
@@ -253,7 +252,8 @@ TEST(EdgePairStats, TwoLetterPasswordsHaveIndependentEdges) {
   for (double p : probs) sum += p;
   ASSERT_NEAR(sum, 1.0, 1e-12);
   stats::PasswordSample sample(kSpaceHeavyPool, 2);
-  MakePasswords(kSpaceHeavyPool, 2, 1000, [&](const std::string& pw) { ASSERT_TRUE(sample.Add(pw)); });
+  MakePasswords(kSpaceHeavyPool, 2, 1000,
+                [&](const std::string& pw) { ASSERT_TRUE(sample.Add(pw)); });
   const ChiSquare c = sample.FirstLastJointly();
   EXPECT_GT(c.p, kFalseFailure) << c;
 }

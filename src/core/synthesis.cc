@@ -31,13 +31,15 @@ template <bool kPowerOfTwo, int kCount, bool kWholeGroups = false>
       return true;
     } else {
       std::swap(buf[i], buf[r]);
-      if (++i < n) [[likely]] return true;
+      if (++i < n) [[likely]]
+        return true;
       i = 0;
       return --passes > 0;
     }
   };
   bits.TakeEach(bound.bits, [&](uint64_t x) {
-    if (!Accepts(x, bound)) [[unlikely]] return true;
+    if (!Accepts(x, bound)) [[unlikely]]
+      return true;
     uint64_t rest = x;
     if constexpr (kCount > 0) {
 #pragma GCC unroll 8

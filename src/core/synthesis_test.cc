@@ -43,7 +43,8 @@ TEST(ShuffleBuffer, RepeatsThePoolPastPosition2047) {
 TEST(MakePassword, SwapOrderRotatesOnePositionPerPassWhenEveryDrawIsZero) {
   ScriptedDraw draw;
   SecretBytes out;
-  ASSERT_TRUE(MakePassword(kStartUpPool, out, [] { return 128; }, draw));
+  ASSERT_TRUE(MakePassword(
+      kStartUpPool, out, [] { return 128; }, draw));
   ASSERT_EQ(out.size(), 128u);
   for (uint32_t p = 0; p < 128; ++p) {
     const uint32_t source = (p + kShufflePositions - kShufflePasses) % kShufflePositions;
@@ -54,7 +55,9 @@ TEST(MakePassword, SwapOrderRotatesOnePositionPerPassWhenEveryDrawIsZero) {
 TEST(MakePassword, DrawCountsOfABatch) {
   ScriptedDraw draw;
   SecretBytes out;
-  for (int i = 0; i < 8; ++i) ASSERT_TRUE(MakePassword(kStartUpPool, out, [] { return 8; }, draw));
+  for (int i = 0; i < 8; ++i)
+    ASSERT_TRUE(MakePassword(
+        kStartUpPool, out, [] { return 8; }, draw));
   EXPECT_EQ(draw.calls[2048], 1654784u);
   EXPECT_EQ(draw.calls[144], 8u * 202 * 72);
   EXPECT_EQ(draw.calls.size(), 2u);
@@ -101,7 +104,12 @@ TEST(MakePassword, LetterCountIsReadAfterTheMainShuffleAndBeforeTheEdges) {
   uint64_t draws_when_read = 0;
   SecretBytes out;
   ASSERT_TRUE(MakePassword(
-      kStartUpPool, out, [&] { draws_when_read = draw.total; return 1; }, draw));
+      kStartUpPool, out,
+      [&] {
+        draws_when_read = draw.total;
+        return 1;
+      },
+      draw));
   EXPECT_EQ(draws_when_read, 206848u);
   EXPECT_EQ(out.size(), 1u);
 }
@@ -113,7 +121,9 @@ TEST(MakePassword, EveryBufferIsClearedWhenFreed) {
   SecretBytes out;
   {
     SecretBytesPeer peer;
-    for (int i = 0; i < 2; ++i) ASSERT_TRUE(MakePassword(kStartUpPool, out, [] { return 8; }, draw));
+    for (int i = 0; i < 2; ++i)
+      ASSERT_TRUE(MakePassword(
+          kStartUpPool, out, [] { return 8; }, draw));
     std::multiset<std::size_t> sizes;
     for (const auto& r : peer.Releases()) {
       EXPECT_TRUE(r.cleared) << r.capacity;
@@ -126,23 +136,25 @@ TEST(MakePassword, EveryBufferIsClearedWhenFreed) {
 
 TEST(MakePassword, FailsOnTooFewNonSpacesAndLeavesTheOutput) {
   // Digits 4-9 twice and eight spaces: 20 bytes, 12 of them not spaces.
-  const std::string pool = AssemblePool(BuildBasePool({false, false, true, false, false, false}),
-                                        "    ", 2, "0123");
+  const std::string pool =
+      AssemblePool(BuildBasePool({false, false, true, false, false, false}), "    ", 2, "0123");
   ASSERT_EQ(pool.size(), 20u);
   ScriptedDraw draw;
   SecretBytes out("previous");
-  EXPECT_FALSE(MakePassword(pool, out, [] { return 8; }, draw));
+  EXPECT_FALSE(MakePassword(
+      pool, out, [] { return 8; }, draw));
   EXPECT_EQ(out, "previous");
   EXPECT_EQ(draw.calls.count(24), 0u);  // no replacement shuffle was made
 }
 
 TEST(MakePassword, FourteenNonSpacesAreEnough) {
-  const std::string pool = AssemblePool(BuildBasePool({false, false, true, false, false, false}),
-                                        "  ", 1, "012");
+  const std::string pool =
+      AssemblePool(BuildBasePool({false, false, true, false, false, false}), "  ", 1, "012");
   ASSERT_EQ(pool.size(), 16u);
   ScriptedDraw draw;
   SecretBytes out;
-  EXPECT_TRUE(MakePassword(pool, out, [] { return 128; }, draw));
+  EXPECT_TRUE(MakePassword(
+      pool, out, [] { return 128; }, draw));
   EXPECT_EQ(draw.calls[28], 202u * 14);
 }
 

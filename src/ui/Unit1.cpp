@@ -86,29 +86,46 @@ void TForm1::Run(Command command, QObject* sender) {
 // button and menu item to the command it runs.
 void TForm1::BindCommands() {
   using Form = Ui::TForm1;
-  static constexpr std::pair<QPushButton* Form::*, Command> kButtons[] = {
+  static constexpr std::pair<QPushButton * Form::*, Command> kButtons[] = {
       {&Form::Bt_Generate, &TForm1::Bt_GenerateClick},
       {&Form::Bt_Copy, &TForm1::Bt_CopyClick},
       {&Form::Bt_Quit, &TForm1::Bt_QuitClick},
   };
-  static constexpr std::pair<QAction* Form::*, Command> kItems[] = {
-      {&Form::G1, &TForm1::Bt_GenerateClick},      {&Form::C1, &TForm1::Bt_CopyClick},
-      {&Form::CheckAll, &TForm1::CheckAllClick},   {&Form::NotCheckAll, &TForm1::NotCheckAllClick},
-      {&Form::A1, &TForm1::About_Me},              {&Form::X1, &TForm1::Bt_QuitClick},
-      {&Form::Quit1, &TForm1::Bt_QuitClick},       {&Form::add101, &TForm1::AddSub_Sub},
-      {&Form::sub101, &TForm1::AddSub_Sub},        {&Form::add11, &TForm1::AddSub_Sub},
-      {&Form::sub11, &TForm1::AddSub_Sub},         {&Form::add51, &TForm1::AddSub_Sub},
-      {&Form::sub51, &TForm1::AddSub_Sub},         {&Form::Letter08, &TForm1::LetterLenClick},
-      {&Form::Letter14, &TForm1::LetterLenClick},  {&Form::Letter16, &TForm1::LetterLenClick},
-      {&Form::Letter20, &TForm1::LetterLenClick},  {&Form::Letter24, &TForm1::LetterLenClick},
-      {&Form::Letter32, &TForm1::LetterLenClick},  {&Form::Letter40, &TForm1::LetterLenClick},
-      {&Form::Letter48, &TForm1::LetterLenClick},  {&Form::Letter56, &TForm1::LetterLenClick},
-      {&Form::Letter64, &TForm1::LetterLenClick},  {&Form::Letter72, &TForm1::LetterLenClick},
-      {&Form::Letter80, &TForm1::LetterLenClick},  {&Form::Letter88, &TForm1::LetterLenClick},
-      {&Form::Letter96, &TForm1::LetterLenClick},  {&Form::Letter104, &TForm1::LetterLenClick},
-      {&Form::Letter112, &TForm1::LetterLenClick}, {&Form::Letter120, &TForm1::LetterLenClick},
-      {&Form::Letter128, &TForm1::LetterLenClick}, {&Form::PM_Initial, &TForm1::PM_InitialClick},
-      {&Form::PM_All, &TForm1::CheckAllClick},     {&Form::PM_NotAll, &TForm1::NotCheckAllClick},
+  static constexpr std::pair<QAction * Form::*, Command> kItems[] = {
+      {&Form::G1, &TForm1::Bt_GenerateClick},
+      {&Form::C1, &TForm1::Bt_CopyClick},
+      {&Form::CheckAll, &TForm1::CheckAllClick},
+      {&Form::NotCheckAll, &TForm1::NotCheckAllClick},
+      {&Form::A1, &TForm1::About_Me},
+      {&Form::X1, &TForm1::Bt_QuitClick},
+      {&Form::Quit1, &TForm1::Bt_QuitClick},
+      {&Form::add101, &TForm1::AddSub_Sub},
+      {&Form::sub101, &TForm1::AddSub_Sub},
+      {&Form::add11, &TForm1::AddSub_Sub},
+      {&Form::sub11, &TForm1::AddSub_Sub},
+      {&Form::add51, &TForm1::AddSub_Sub},
+      {&Form::sub51, &TForm1::AddSub_Sub},
+      {&Form::Letter08, &TForm1::LetterLenClick},
+      {&Form::Letter14, &TForm1::LetterLenClick},
+      {&Form::Letter16, &TForm1::LetterLenClick},
+      {&Form::Letter20, &TForm1::LetterLenClick},
+      {&Form::Letter24, &TForm1::LetterLenClick},
+      {&Form::Letter32, &TForm1::LetterLenClick},
+      {&Form::Letter40, &TForm1::LetterLenClick},
+      {&Form::Letter48, &TForm1::LetterLenClick},
+      {&Form::Letter56, &TForm1::LetterLenClick},
+      {&Form::Letter64, &TForm1::LetterLenClick},
+      {&Form::Letter72, &TForm1::LetterLenClick},
+      {&Form::Letter80, &TForm1::LetterLenClick},
+      {&Form::Letter88, &TForm1::LetterLenClick},
+      {&Form::Letter96, &TForm1::LetterLenClick},
+      {&Form::Letter104, &TForm1::LetterLenClick},
+      {&Form::Letter112, &TForm1::LetterLenClick},
+      {&Form::Letter120, &TForm1::LetterLenClick},
+      {&Form::Letter128, &TForm1::LetterLenClick},
+      {&Form::PM_Initial, &TForm1::PM_InitialClick},
+      {&Form::PM_All, &TForm1::CheckAllClick},
+      {&Form::PM_NotAll, &TForm1::NotCheckAllClick},
   };
   // (Named copies, not structured bindings: clang before 16 cannot capture those.)
   for (const auto& [member, bound] : kButtons) {
@@ -290,8 +307,8 @@ constexpr int kNestedGenerateLimit = 8;
 }  // namespace
 
 int TForm1::GetFrequency() {
-  const int value = std::clamp(quorvane::StrToInt(NumberText(ui->Ed_Freq)),
-                               quorvane::kMinFrequency, ui->UpDown2->Maximum());
+  const int value = std::clamp(quorvane::StrToInt(NumberText(ui->Ed_Freq)), quorvane::kMinFrequency,
+                               ui->UpDown2->Maximum());
   ShowSelected(ui->Ed_Freq, value);
   return value;
 }

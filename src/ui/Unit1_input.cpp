@@ -24,14 +24,10 @@ namespace {
 
 constexpr auto kCtrlAlt = Qt::ControlModifier | Qt::AltModifier;
 
-Qt::KeyboardModifiers Mods(const QKeyEvent* key) {
-  return key->modifiers() & ~Qt::KeypadModifier;
-}
+Qt::KeyboardModifiers Mods(const QKeyEvent* key) { return key->modifiers() & ~Qt::KeypadModifier; }
 
 // Controls that take no typed text, so a plain character is an accelerator.
-bool TakesNoText(const QWidget* w) {
-  return qobject_cast<const QLineEdit*>(w) == nullptr;
-}
+bool TakesNoText(const QWidget* w) { return qobject_cast<const QLineEdit*>(w) == nullptr; }
 
 }  // namespace
 

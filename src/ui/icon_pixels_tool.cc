@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   }
   const QString out_dir = QString::fromLocal8Bit(argv[1]);
   for (int i = 2; i < argc; ++i) {
-    const QImage image = QImage(QString::fromLocal8Bit(argv[i])).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage image = QImage(QString::fromLocal8Bit(argv[i]))
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (image.isNull() || image.width() != image.height()) {
       std::fprintf(stderr, "%s: not a square image\n", argv[i]);
       return 1;

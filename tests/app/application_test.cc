@@ -33,9 +33,8 @@ TEST(Application, QtTakesNoneOfTheArguments) {
   char a7[] = "\xe6\xbc\xa2";  // a kanji in UTF-8
   char* argv[] = {arg0, a1, a2, a3, a4, a5, a6, a7, nullptr};
   quorvane::ui::Application app(8, argv);
-  EXPECT_EQ(app.Arguments(),
-            (std::vector<std::string>{"-platform", "nowhere", "-reverse", "-style", "nosuchstyle",
-                                      "+3", "\x8a\xbf"}));
+  EXPECT_EQ(app.Arguments(), (std::vector<std::string>{"-platform", "nowhere", "-reverse", "-style",
+                                                       "nosuchstyle", "+3", "\x8a\xbf"}));
   EXPECT_EQ(QCoreApplication::arguments(), QStringList({"quorvane"}));
   EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Quorvane");

@@ -46,10 +46,11 @@ TEST_P(NoDisplayTest, SaysHowToRunWithoutOneAndExitsWithOne) {
   EXPECT_NE(text.find("xvfb-run"), std::string::npos) << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, NoDisplayTest,
-    testing::Values(Setting{"Nothing", ""}, Setting{"X11ServerGone", "DISPLAY=:4093"},
-                    Setting{"WaylandCompositorGone", "QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=gone"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, NoDisplayTest,
+                         testing::Values(Setting{"Nothing", ""},
+                                         Setting{"X11ServerGone", "DISPLAY=:4093"},
+                                         Setting{"WaylandCompositorGone",
+                                                 "QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=gone"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -95,7 +95,8 @@ inline double PooledScale(std::size_t m) {
 /// holds pool[p mod size].
 inline std::array<int, 256> PositionWeights(std::string_view pool) {
   std::array<int, 256> w{};
-  for (uint32_t p = 0; p < kShufflePositions; ++p) ++w[static_cast<unsigned char>(pool[p % pool.size()])];
+  for (uint32_t p = 0; p < kShufflePositions; ++p)
+    ++w[static_cast<unsigned char>(pool[p % pool.size()])];
   return w;
 }
 
@@ -161,7 +162,8 @@ inline std::vector<double> InnerPairProbs(std::string_view pool) {
   const auto w = PositionWeights(pool);
   std::vector<double> probs(256 * 256);
   for (int x = 0; x < 256; ++x) {
-    for (int y = 0; y < 256; ++y) probs[x * 256 + y] = PairChance(w[x], w[y], x == y, kShufflePositions);
+    for (int y = 0; y < 256; ++y)
+      probs[x * 256 + y] = PairChance(w[x], w[y], x == y, kShufflePositions);
   }
   return probs;
 }
@@ -190,7 +192,8 @@ ChiSquare BlockMoves(uint32_t blocks, int count, Shuffle&& shuffle) {
 }
 
 /// Adds the bytes of s[from, to) to counts.
-inline void Tally(std::vector<uint64_t>& counts, std::string_view s, std::size_t from, std::size_t to) {
+inline void Tally(std::vector<uint64_t>& counts, std::string_view s, std::size_t from,
+                  std::size_t to) {
   for (std::size_t i = from; i < to; ++i) ++counts[static_cast<unsigned char>(s[i])];
 }
 

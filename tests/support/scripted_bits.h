@@ -107,7 +107,8 @@ class ExpectedPasswords {
       }
       return FixEdgeSpaces(std::move(candidate), p, draw_);
     };
-    EXPECT_TRUE(MakePassword(pool, out, [count] { return count; }, fix_edges, draw_));
+    EXPECT_TRUE(MakePassword(
+        pool, out, [count] { return count; }, fix_edges, draw_));
     return std::string(out.view());
   }
   /// The next batch of passwords of count bytes from pool.

@@ -83,7 +83,8 @@ ChiSquare ShuffleMoves(SystemDraw& draw, uint32_t blocks, int count) {
 ChiSquare NaiveSwapMoves(SystemDraw& draw, uint32_t blocks, int count, int passes) {
   return BlockMoves(blocks, count, [&](char* buf) {
     for (int pass = 0; pass < passes; ++pass) {
-      for (uint32_t i = 0; i < kShufflePositions; ++i) std::swap(buf[i], buf[draw(kShufflePositions)]);
+      for (uint32_t i = 0; i < kShufflePositions; ++i)
+        std::swap(buf[i], buf[draw(kShufflePositions)]);
     }
   });
 }

@@ -39,12 +39,18 @@ inline void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
 /// stands for a pool just above the largest); small odd bounds; and the
 /// largest bounds, seen through their top and low bytes.
 inline constexpr BoundCase kBoundCases[] = {
-    {"n2048", 2048, View::kWhole},         {"n28", 28, View::kWhole},
-    {"n144", 144, View::kWhole},           {"n684", 684, View::kWhole},
-    {"n816", 816, View::kWhole},           {"n820", 820, View::kWhole},
-    {"n3", 3, View::kWhole},               {"n5", 5, View::kWhole},
-    {"n1000", 1000, View::kWhole},         {"n2p31m1_top8", 0x7FFFFFFF, View::kTop8},
-    {"n2p31m1_low8", 0x7FFFFFFF, View::kLow8}, {"n2p31_top8", 0x80000000, View::kTop8},
+    {"n2048", 2048, View::kWhole},
+    {"n28", 28, View::kWhole},
+    {"n144", 144, View::kWhole},
+    {"n684", 684, View::kWhole},
+    {"n816", 816, View::kWhole},
+    {"n820", 820, View::kWhole},
+    {"n3", 3, View::kWhole},
+    {"n5", 5, View::kWhole},
+    {"n1000", 1000, View::kWhole},
+    {"n2p31m1_top8", 0x7FFFFFFF, View::kTop8},
+    {"n2p31m1_low8", 0x7FFFFFFF, View::kLow8},
+    {"n2p31_top8", 0x80000000, View::kTop8},
     {"n2p31_low8", 0x80000000, View::kLow8},
 };
 

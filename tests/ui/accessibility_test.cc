@@ -1,6 +1,6 @@
 // What a screen reader finds: each part of the window by its role and name.
-#include <QAccessible>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,8 +39,8 @@ class EventLog {
   struct Seen {
     QObject* object;
     QAccessible::Event type;
-    QString name;   // of the object or child the event is about
-    QString value;  // a value change's value, or the text a text update inserts
+    QString name;                // of the object or child the event is about
+    QString value;               // a value change's value, or the text a text update inserts
     QAccessible::State changed;  // the states a state change is about
   };
 
@@ -67,7 +67,8 @@ class EventLog {
  private:
   static void Record(QAccessibleEvent* event) {
     Seen seen{event->object(), event->type(), {}, {}, {}};
-    if (QAccessibleInterface* a = event->accessibleInterface()) seen.name = a->text(QAccessible::Name);
+    if (QAccessibleInterface* a = event->accessibleInterface())
+      seen.name = a->text(QAccessible::Name);
     if (event->type() == QAccessible::ValueChanged) {
       seen.value = static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
     } else if (event->type() == QAccessible::TextUpdated) {
@@ -114,8 +115,8 @@ TEST_F(AccessibilityTest, EntriesReadTheirPasswords) {
   const std::string passwords[] = {"a&b&&c", "\\\"'`~ x", "&"};
   c().PW_Group->SetItems({passwords[0], passwords[1], passwords[2], ""});
   for (int i = 0; i < 3; ++i) {
-    ExpectNamed({c().PW_Group->Button(i), QAccessible::RadioButton,
-                 QString::fromStdString(passwords[i])});
+    ExpectNamed(
+        {c().PW_Group->Button(i), QAccessible::RadioButton, QString::fromStdString(passwords[i])});
   }
   ExpectNamed({c().PW_Group->Button(3), QAccessible::RadioButton, "空欄"});
 }
@@ -187,7 +188,8 @@ TEST_F(AccessibilityTest, MessageBoxesAreAlertsWithTheirText) {
     EXPECT_EQ(a->text(QAccessible::Name), "Quorvane");
     QStringList texts;
     for (int i = 0; i < a->childCount(); ++i) {
-      if (a->child(i)->role() == QAccessible::StaticText) texts << a->child(i)->text(QAccessible::Name);
+      if (a->child(i)->role() == QAccessible::StaticText)
+        texts << a->child(i)->text(QAccessible::Name);
     }
     EXPECT_TRUE(texts.contains(box->text())) << texts.join('|').toStdString();
     box->button(QMessageBox::Ok)->click();
@@ -208,8 +210,7 @@ TEST_F(AccessibilityEventsTest, SteppedNumbersReachAssistiveToolsAsValues) {
     QString after;
   };
   const Step steps[] = {
-      {"Up in the letter count", c().Ed_Num, [&] { QTest::keyClick(c().Ed_Num, Qt::Key_Up); },
-       "9"},
+      {"Up in the letter count", c().Ed_Num, [&] { QTest::keyClick(c().Ed_Num, Qt::Key_Up); }, "9"},
       {"Down in the frequency", c().Ed_Freq, [&] { QTest::keyClick(c().Ed_Freq, Qt::Key_Down); },
        "1"},
       {"the letter count's down arrow", c().Ed_Num,
@@ -230,15 +231,18 @@ TEST_F(AccessibilityEventsTest, SteppedNumbersReachAssistiveToolsAsValues) {
       if (e.object == s.field && e.type == QAccessible::ValueChanged) values << e.value;
     }
     EXPECT_EQ(values, QStringList({s.after})) << s.how;
-    QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(s.field)->valueInterface();
+    QAccessibleValueInterface* value =
+        QAccessible::queryAccessibleInterface(s.field)->valueInterface();
     ASSERT_NE(value, nullptr) << s.how;
     EXPECT_EQ(value->currentValue().toString(), s.after) << s.how;
   }
-  QAccessibleValueInterface* count = QAccessible::queryAccessibleInterface(c().Ed_Num)->valueInterface();
+  QAccessibleValueInterface* count =
+      QAccessible::queryAccessibleInterface(c().Ed_Num)->valueInterface();
   EXPECT_EQ(count->minimumValue().toInt(), c().UpDown1->Minimum());
   EXPECT_EQ(count->maximumValue().toInt(), c().UpDown1->Maximum());
   // Still an edit field whose text a reader can go through.
-  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(c().Ed_Num)->textInterface();
+  QAccessibleTextInterface* text =
+      QAccessible::queryAccessibleInterface(c().Ed_Num)->textInterface();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text(0, text->characterCount()), "8");
 }

@@ -45,7 +45,9 @@ struct Sweep {
 
 const char* const kWayNames[] = {"Typed", "Pasted", "SetBeyondLimit"};
 
-std::string NameOf(const Sweep& s) { return std::string(s.field) + kWayNames[static_cast<int>(s.way)]; }
+std::string NameOf(const Sweep& s) {
+  return std::string(s.field) + kWayNames[static_cast<int>(s.way)];
+}
 
 void PrintTo(const Sweep& s, std::ostream* os) { *os << NameOf(s); }
 

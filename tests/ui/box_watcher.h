@@ -13,7 +13,7 @@ struct SeenBox {
   QMessageBox::Icon icon;
   int buttons;
   QWidget* focus_while_up;  // the main window's focus widget while the box was up
-  bool application_modal;  // every other window of the program takes no input
+  bool application_modal;   // every other window of the program takes no input
 };
 
 /// While alive, closes every modal message box with OK and records it.

@@ -36,14 +36,14 @@ TEST_P(ClassCommandTest, SetsTheSixBoxesWhateverTheyWere) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, ClassCommandTest,
-    testing::Values(ClassCommand{"CheckAll", std::vector<bool>(6, true)},
-                    ClassCommand{"PM_All", std::vector<bool>(6, true)},
-                    ClassCommand{"NotCheckAll", std::vector<bool>(6, false)},
-                    ClassCommand{"PM_NotAll", std::vector<bool>(6, false)},
-                    ClassCommand{"PM_Initial", {true, true, true, false, false, false}}),
-    [](const auto& info) { return std::string(info.param.item); });
+INSTANTIATE_TEST_SUITE_P(Items, ClassCommandTest,
+                         testing::Values(ClassCommand{"CheckAll", std::vector<bool>(6, true)},
+                                         ClassCommand{"PM_All", std::vector<bool>(6, true)},
+                                         ClassCommand{"NotCheckAll", std::vector<bool>(6, false)},
+                                         ClassCommand{"PM_NotAll", std::vector<bool>(6, false)},
+                                         ClassCommand{"PM_Initial",
+                                                      {true, true, true, false, false, false}}),
+                         [](const auto& info) { return std::string(info.param.item); });
 
 TEST_F(Commands, InitialChoiceIsTheFormsNotTheCommandLines) {
   Open({"+s", "-l"});
@@ -177,7 +177,8 @@ TEST_P(StepTest, AddsClampsOrReports) {
   } else {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(boxes[0].text, "'" + QString(GetParam().before) + QStringLiteral("' は整数ではありません."));
+    EXPECT_EQ(boxes[0].text,
+              "'" + QString(GetParam().before) + QStringLiteral("' は整数ではありません."));
     EXPECT_EQ(c().Ed_Num->text(), GetParam().before);
     EXPECT_EQ(QApplication::focusWidget(), c().CheckBox4);
   }
@@ -185,12 +186,13 @@ TEST_P(StepTest, AddsClampsOrReports) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StepTest,
-    testing::Values(Step{"ToTheTop", "125", "add101", "128"}, Step{"ToTheBottom", "5", "sub101", "1"},
-                    Step{"StaysAtOne", "1", "sub11", "1"}, Step{"FromZero", "0", "add11", "1"},
-                    Step{"FromNegative", "-5", "add101", "5"}, Step{"FromTyped200", "200", "sub11", "128"},
-                    Step{"Hex", "$1F", "add51", "36"}, Step{"BlankBefore", " 12", "add11", "13"},
-                    Step{"BlankAfter", "12 ", "add11", nullptr}, Step{"Empty", "", "sub51", nullptr},
-                    Step{"Letters", "abc", "sub101", nullptr},
+    testing::Values(Step{"ToTheTop", "125", "add101", "128"},
+                    Step{"ToTheBottom", "5", "sub101", "1"}, Step{"StaysAtOne", "1", "sub11", "1"},
+                    Step{"FromZero", "0", "add11", "1"}, Step{"FromNegative", "-5", "add101", "5"},
+                    Step{"FromTyped200", "200", "sub11", "128"}, Step{"Hex", "$1F", "add51", "36"},
+                    Step{"BlankBefore", " 12", "add11", "13"},
+                    Step{"BlankAfter", "12 ", "add11", nullptr},
+                    Step{"Empty", "", "sub51", nullptr}, Step{"Letters", "abc", "sub101", nullptr},
                     Step{"FromLargest", "2147483647", "add101", "128"},
                     Step{"FromSmallest", "-2147483648", "sub101", "1"},
                     Step{"FromLargestHex", "$7FFFFFFF", "add11", "128"}),
@@ -276,7 +278,8 @@ TEST_F(Commands, F1ShowsTheAboutBoxAndChangesNothing) {
   c().Ed_Addition->setFocus();
   const auto items = c().PW_Group->Items();
   const QString expected = QStringLiteral(
-      "Quorvane\n\tVersion " QUORVANE_VERSION "\n\tBuiled in June 26th, 2006.\n\n"
+      "Quorvane\n\tVersion " QUORVANE_VERSION
+      "\n\tBuiled in June 26th, 2006.\n\n"
       "Copyright (C) 2026 The Quorvane developers\nReleased under the MIT License.\n\n"
       "https://quorvane.example/\nMail: quorvane@example.org");
   for (int i = 0; i < 2; ++i) {

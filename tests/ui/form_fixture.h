@@ -22,8 +22,8 @@
 #include "ui_Unit1.h"
 
 inline void UncheckAll(Ui::TForm1& c) {
-  for (QCheckBox* box : {c.CheckBox1, c.CheckBox2, c.CheckBox3, c.CheckBox4, c.CheckBox5,
-                         c.CheckBox6}) {
+  for (QCheckBox* box :
+       {c.CheckBox1, c.CheckBox2, c.CheckBox3, c.CheckBox4, c.CheckBox5, c.CheckBox6}) {
     box->setChecked(false);
   }
 }
@@ -46,8 +46,7 @@ class FormTest : public testing::Test {
 
   /// Opens a fresh window that draws its bits from script; the source stays
   /// with the test.
-  quorvane::ScriptedBits& OpenScripted(
-      quorvane::ByteScript script = quorvane::PatternByte) {
+  quorvane::ScriptedBits& OpenScripted(quorvane::ByteScript script = quorvane::PatternByte) {
     form_.reset();
     scripted_ = std::make_unique<quorvane::ScriptedBits>(std::move(script));
     Open({}, scripted_->bits);

@@ -112,30 +112,31 @@ TEST_P(StepKeyTest, StepsTheLetterCount) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, StepKeyTest,
-    testing::Values(StepKey{"PageUp", "CheckBox2", Qt::Key_PageUp, {}, "18", true},
-                    StepKey{"PageDown", "Ed_Exclusion", Qt::Key_PageDown, {}, "1", true},
-                    StepKey{"CtrlUp", "Ed_Num", Qt::Key_Up, Qt::ControlModifier, "9", true},
-                    StepKey{"CtrlDown", "Ed_Freq", Qt::Key_Down, Qt::ControlModifier, "7", true},
-                    StepKey{"CtrlRight", "Ed_Addition", Qt::Key_Right, Qt::ControlModifier, "13", true},
-                    StepKey{"CtrlLeft", "Bt_Copy", Qt::Key_Left, Qt::ControlModifier, "3", true},
-                    StepKey{"ShiftPageUpIsNoStep", "CheckBox1", Qt::Key_PageUp, Qt::ShiftModifier, "8", false},
-                    StepKey{"UpInTheFieldIsTheArrow", "Ed_Num", Qt::Key_Up, {}, "9", false}),
+    testing::Values(
+        StepKey{"PageUp", "CheckBox2", Qt::Key_PageUp, {}, "18", true},
+        StepKey{"PageDown", "Ed_Exclusion", Qt::Key_PageDown, {}, "1", true},
+        StepKey{"CtrlUp", "Ed_Num", Qt::Key_Up, Qt::ControlModifier, "9", true},
+        StepKey{"CtrlDown", "Ed_Freq", Qt::Key_Down, Qt::ControlModifier, "7", true},
+        StepKey{"CtrlRight", "Ed_Addition", Qt::Key_Right, Qt::ControlModifier, "13", true},
+        StepKey{"CtrlLeft", "Bt_Copy", Qt::Key_Left, Qt::ControlModifier, "3", true},
+        StepKey{"ShiftPageUpIsNoStep", "CheckBox1", Qt::Key_PageUp, Qt::ShiftModifier, "8", false},
+        StepKey{"UpInTheFieldIsTheArrow", "Ed_Num", Qt::Key_Up, {}, "9", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormKeysTest, AHeldStepKeyRepeats) {
   c().CheckBox3->setFocus();
   for (int i = 0; i < 3; ++i) {
-    ::qt_handleKeyEvent(form_->windowHandle(), QEvent::KeyPress, Qt::Key_PageUp,
-                             Qt::NoModifier, QString(), i > 0);
+    ::qt_handleKeyEvent(form_->windowHandle(), QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier,
+                        QString(), i > 0);
   }
-  ::qt_handleKeyEvent(form_->windowHandle(), QEvent::KeyRelease, Qt::Key_PageUp,
-                           Qt::NoModifier);
+  ::qt_handleKeyEvent(form_->windowHandle(), QEvent::KeyRelease, Qt::Key_PageUp, Qt::NoModifier);
   QApplication::processEvents();
   EXPECT_EQ(c().Ed_Num->text(), "38");
 }
 
 TEST_F(FormKeysTest, CtrlShiftGDoesNothing) {
-  const auto boxes = Run([&] { QTest::keyClick(c().Ed_Num, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier); });
+  const auto boxes =
+      Run([&] { QTest::keyClick(c().Ed_Num, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier); });
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(c().PW_Group->Items(), std::vector<std::string>(8));
 }
@@ -143,10 +144,10 @@ TEST_F(FormKeysTest, CtrlShiftGDoesNothing) {
 TEST_F(FormKeysTest, TabAndShiftTabFollowTheTabOrderAndWrap) {
   c().PW_Group->SetItemIndex(2);
   const std::vector<QWidget*> order = {
-      c().Ed_Num,       c().Bt_Generate, c().Bt_Copy,   c().Bt_Quit,   c().PW_Group,
-      c().PW_Group->Button(2), c().Ed_Addition, c().Ed_Freq, c().Ed_Exclusion,
-      c().CheckBox1,    c().CheckBox2,   c().CheckBox3, c().CheckBox4, c().CheckBox5,
-      c().CheckBox6,    c().Ed_Num};
+      c().Ed_Num,       c().Bt_Generate,         c().Bt_Copy,     c().Bt_Quit,
+      c().PW_Group,     c().PW_Group->Button(2), c().Ed_Addition, c().Ed_Freq,
+      c().Ed_Exclusion, c().CheckBox1,           c().CheckBox2,   c().CheckBox3,
+      c().CheckBox4,    c().CheckBox5,           c().CheckBox6,   c().Ed_Num};
   c().Ed_Num->setFocus();
   for (std::size_t i = 1; i < order.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -6,8 +6,8 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHelpEvent>
-#include <QLabel>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QProxyStyle>
@@ -39,8 +39,9 @@ TEST_F(FormLayoutTest, WindowIconHoldsEveryShippedSizeAsDrawn) {
     const QImage drawn(QStringLiteral(":/icons/hicolor/%1x%1/apps/quorvane.png").arg(size));
     ASSERT_EQ(drawn.size(), QSize(size, size));
     EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
-    EXPECT_EQ(icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-              drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(
+        icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+        drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
   }
 }
 
@@ -48,7 +49,7 @@ struct Place {
   const char* name;
   const char* parent;
   QRect rect;
-  const char* caption;  // nullptr: none to check
+  const char* caption;    // nullptr: none to check
   Qt::Alignment align{};  // of a label's caption
 };
 
@@ -81,31 +82,30 @@ TEST_P(PlaceTest, ControlStandsWhereTheFormPutsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, PlaceTest,
-    testing::Values(Place{"Label1", "TForm1", {248, 56, 72, 16}, "文字数(&Q)",
-                          Qt::AlignLeft | Qt::AlignTop},
-                    Place{"Label2", "TForm1", {0, 24, 120, 16}, "外したい文字(&E)",
-                          Qt::AlignLeft | Qt::AlignTop},
-                    Place{"Label4", "TForm1", {0, 0, 120, 22}, "追加文字 (&A)",
-                          Qt::AlignRight | Qt::AlignTop},
-                    Place{"GroupBox1", "TForm1", {0, 48, 233, 97}, "使用する文字"},
-                    Place{"CheckBox1", "GroupBox1", {8, 24, 120, 17}, "英大文字 (&U)"},
-                    Place{"CheckBox2", "GroupBox1", {8, 48, 120, 17}, "英小文字 (&L)"},
-                    Place{"CheckBox3", "GroupBox1", {8, 72, 88, 17}, "数字 (&N)"},
-                    Place{"CheckBox4", "GroupBox1", {144, 24, 80, 17}, "記号 &1"},
-                    Place{"CheckBox5", "GroupBox1", {144, 48, 80, 17}, "記号 &2"},
-                    Place{"CheckBox6", "GroupBox1", {144, 72, 80, 17}, "記号 &3"},
-                    Place{"Ed_Num", "TForm1", {328, 48, 49, 28}, "8"},
-                    Place{"UpDown1", "TForm1", {377, 48, 14, 28}, nullptr},
-                    Place{"Ed_Exclusion", "TForm1", {128, 24, 272, 24}, ""},
-                    Place{"Bt_Generate", "TForm1", {240, 80, 80, 47}, "作成 (&G)"},
-                    Place{"Bt_Copy", "TForm1", {320, 80, 80, 47}, "コピー(&C)"},
-                    Place{"Ed_Addition", "TForm1", {128, 0, 216, 24}, ""},
-                    Place{"Panel1", "TForm1", {346, 0, 57, 24}, nullptr},
-                    Place{"Label5", "Panel1", {1, 8, 16, 16}, "×", Qt::AlignLeft | Qt::AlignTop},
-                    Place{"Ed_Freq", "Panel1", {15, 0, 26, 24}, "2"},
-                    Place{"UpDown2", "Panel1", {41, 0, 13, 24}, nullptr},
-                    Place{"PW_Group", "TForm1", {0, 152, 400, 176}, "生成した認証用文字列 (&P)"},
-                    Place{"Bt_Quit", "TForm1", {240, 128, 160, 32}, "終了 (&X)"}),
+    testing::Values(
+        Place{"Label1", "TForm1", {248, 56, 72, 16}, "文字数(&Q)", Qt::AlignLeft | Qt::AlignTop},
+        Place{
+            "Label2", "TForm1", {0, 24, 120, 16}, "外したい文字(&E)", Qt::AlignLeft | Qt::AlignTop},
+        Place{"Label4", "TForm1", {0, 0, 120, 22}, "追加文字 (&A)", Qt::AlignRight | Qt::AlignTop},
+        Place{"GroupBox1", "TForm1", {0, 48, 233, 97}, "使用する文字"},
+        Place{"CheckBox1", "GroupBox1", {8, 24, 120, 17}, "英大文字 (&U)"},
+        Place{"CheckBox2", "GroupBox1", {8, 48, 120, 17}, "英小文字 (&L)"},
+        Place{"CheckBox3", "GroupBox1", {8, 72, 88, 17}, "数字 (&N)"},
+        Place{"CheckBox4", "GroupBox1", {144, 24, 80, 17}, "記号 &1"},
+        Place{"CheckBox5", "GroupBox1", {144, 48, 80, 17}, "記号 &2"},
+        Place{"CheckBox6", "GroupBox1", {144, 72, 80, 17}, "記号 &3"},
+        Place{"Ed_Num", "TForm1", {328, 48, 49, 28}, "8"},
+        Place{"UpDown1", "TForm1", {377, 48, 14, 28}, nullptr},
+        Place{"Ed_Exclusion", "TForm1", {128, 24, 272, 24}, ""},
+        Place{"Bt_Generate", "TForm1", {240, 80, 80, 47}, "作成 (&G)"},
+        Place{"Bt_Copy", "TForm1", {320, 80, 80, 47}, "コピー(&C)"},
+        Place{"Ed_Addition", "TForm1", {128, 0, 216, 24}, ""},
+        Place{"Panel1", "TForm1", {346, 0, 57, 24}, nullptr},
+        Place{"Label5", "Panel1", {1, 8, 16, 16}, "×", Qt::AlignLeft | Qt::AlignTop},
+        Place{"Ed_Freq", "Panel1", {15, 0, 26, 24}, "2"},
+        Place{"UpDown2", "Panel1", {41, 0, 13, 24}, nullptr},
+        Place{"PW_Group", "TForm1", {0, 152, 400, 176}, "生成した認証用文字列 (&P)"},
+        Place{"Bt_Quit", "TForm1", {240, 128, 160, 32}, "終了 (&X)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The later control lies in front: the quit button over the result group's edge.
@@ -174,21 +174,19 @@ TEST_F(FormLayoutTest, CaptionsFitTheirControls) {
         << label->objectName().toStdString();
   }
   for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-           c().CheckBox1, c().CheckBox2, c().CheckBox3, c().CheckBox4, c().CheckBox5,
-           c().CheckBox6, c().Bt_Generate, c().Bt_Copy, c().Bt_Quit}) {
+           c().CheckBox1, c().CheckBox2, c().CheckBox3, c().CheckBox4, c().CheckBox5, c().CheckBox6,
+           c().Bt_Generate, c().Bt_Copy, c().Bt_Quit}) {
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
     const auto element = qobject_cast<QCheckBox*>(button) ? QStyle::SE_CheckBoxContents
                                                           : QStyle::SE_PushButtonContents;
     const QRect room = button->style()->subElementRect(element, &option, button);
-    EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(shown(button->text())),
-              room.width())
+    EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(shown(button->text())), room.width())
         << button->objectName().toStdString();
   }
   for (QGroupBox* group : {c().GroupBox1, static_cast<QGroupBox*>(c().PW_Group)}) {
-    EXPECT_LE(QFontMetrics(group->font()).horizontalAdvance(shown(group->title())),
-              group->width())
+    EXPECT_LE(QFontMetrics(group->font()).horizontalAdvance(shown(group->title())), group->width())
         << group->objectName().toStdString();
   }
 }
@@ -243,12 +241,12 @@ TEST_F(FormLayoutTest, PopupMenusHoldTheirItemsInOrder) {
   EXPECT_EQ(Shown(form_->Menu("PopupMenu1")),
             QStringList({"G1", "C1", "-", "CheckAll", "NotCheckAll", "-", "A1", "-", "X1"}));
   EXPECT_EQ(Shown(form_->Menu("PopupMenu2")),
-            QStringList({"Letter08", "Letter14", "Letter16", "Letter20", "Letter24", "Letter32",
-                         "More1"}));
-  EXPECT_EQ(Shown(form_->Menu("More1")),
-            QStringList({"Letter40", "Letter48", "Letter56", "Letter64", "Letter72", "Letter80",
-                         "Letter88", "Letter96", "Letter104", "Letter112", "Letter120",
-                         "Letter128"}));
+            QStringList(
+                {"Letter08", "Letter14", "Letter16", "Letter20", "Letter24", "Letter32", "More1"}));
+  EXPECT_EQ(
+      Shown(form_->Menu("More1")),
+      QStringList({"Letter40", "Letter48", "Letter56", "Letter64", "Letter72", "Letter80",
+                   "Letter88", "Letter96", "Letter104", "Letter112", "Letter120", "Letter128"}));
   EXPECT_EQ(Shown(form_->Menu("PopupMenu3")), QStringList({"PM_Initial", "PM_All", "PM_NotAll"}));
 }
 
@@ -274,24 +272,19 @@ TEST_P(MenuItemTest, CaptionShortcutAndTag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, MenuItemTest,
-    testing::Values(ItemCase{"G1", "パスワードを作成 (&G)", "Ctrl+G", 0},
-                    ItemCase{"C1", "パスワードのコピー (&C)", "Ctrl+C", 0},
-                    ItemCase{"CheckAll", "全てをチェック (&A)", "Ctrl+A", 0},
-                    ItemCase{"NotCheckAll", "全チェックを外す (&O)", "Ctrl+O", 0},
-                    ItemCase{"A1", "概要 (&Q)", "F1", 0},
-                    ItemCase{"X1", "終了 (&X)", "Ctrl+Q", 0},
-                    ItemCase{"Quit1", "Quit", "Ctrl+End", 0},
-                    ItemCase{"add101", "add10", "PgUp", 10},
-                    ItemCase{"sub101", "sub10", "PgDown", -10},
-                    ItemCase{"add11", "add1", "Ctrl+Up", 1},
-                    ItemCase{"sub11", "sub1", "Ctrl+Down", -1},
-                    ItemCase{"add51", "add5", "Ctrl+Right", 5},
-                    ItemCase{"sub51", "sub5", "Ctrl+Left", -5},
-                    ItemCase{"Letter08", "&8 文字", "", 8},
-                    ItemCase{"Letter24", "&24文字", "", 24},
-                    ItemCase{"Letter88", "88 文字 (&I)", "", 88},
-                    ItemCase{"Letter128", "128 文字 (&X)", "", 128},
-                    ItemCase{"PM_Initial", "初期状態に戻す (&I)", "", 0}),
+    testing::Values(
+        ItemCase{"G1", "パスワードを作成 (&G)", "Ctrl+G", 0},
+        ItemCase{"C1", "パスワードのコピー (&C)", "Ctrl+C", 0},
+        ItemCase{"CheckAll", "全てをチェック (&A)", "Ctrl+A", 0},
+        ItemCase{"NotCheckAll", "全チェックを外す (&O)", "Ctrl+O", 0},
+        ItemCase{"A1", "概要 (&Q)", "F1", 0}, ItemCase{"X1", "終了 (&X)", "Ctrl+Q", 0},
+        ItemCase{"Quit1", "Quit", "Ctrl+End", 0}, ItemCase{"add101", "add10", "PgUp", 10},
+        ItemCase{"sub101", "sub10", "PgDown", -10}, ItemCase{"add11", "add1", "Ctrl+Up", 1},
+        ItemCase{"sub11", "sub1", "Ctrl+Down", -1}, ItemCase{"add51", "add5", "Ctrl+Right", 5},
+        ItemCase{"sub51", "sub5", "Ctrl+Left", -5}, ItemCase{"Letter08", "&8 文字", "", 8},
+        ItemCase{"Letter24", "&24文字", "", 24}, ItemCase{"Letter88", "88 文字 (&I)", "", 88},
+        ItemCase{"Letter128", "128 文字 (&X)", "", 128},
+        ItemCase{"PM_Initial", "初期状態に戻す (&I)", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Right-click and the context-menu key open the menu of the control, else of
@@ -379,23 +372,22 @@ TEST_P(RightPressTest, MovesTheFocusOnlyIntoAnEditField) {
   EXPECT_EQ(c().PW_Group->ItemIndex(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Widgets, RightPressTest,
-    testing::Values(RightPress{"Bt_Generate", "Ed_Num", false},
-                    RightPress{"Bt_Copy", "Ed_Exclusion", false},
-                    RightPress{"Bt_Quit", "Ed_Num", false},
-                    RightPress{"CheckBox2", "Ed_Addition", false},
-                    RightPress{"Entry3", "Ed_Num", false},
-                    RightPress{"Ed_Num", "Ed_Exclusion", true},
-                    RightPress{"Ed_Addition", "Ed_Num", true},
-                    RightPress{"Ed_Exclusion", "Ed_Num", true},
-                    RightPress{"Ed_Freq", "Ed_Num", true}),
-    [](const auto& info) { return std::string(info.param.widget); });
+INSTANTIATE_TEST_SUITE_P(Widgets, RightPressTest,
+                         testing::Values(RightPress{"Bt_Generate", "Ed_Num", false},
+                                         RightPress{"Bt_Copy", "Ed_Exclusion", false},
+                                         RightPress{"Bt_Quit", "Ed_Num", false},
+                                         RightPress{"CheckBox2", "Ed_Addition", false},
+                                         RightPress{"Entry3", "Ed_Num", false},
+                                         RightPress{"Ed_Num", "Ed_Exclusion", true},
+                                         RightPress{"Ed_Addition", "Ed_Num", true},
+                                         RightPress{"Ed_Exclusion", "Ed_Num", true},
+                                         RightPress{"Ed_Freq", "Ed_Num", true}),
+                         [](const auto& info) { return std::string(info.param.widget); });
 
 // The left button still moves the focus onto what it clicks.
 TEST_F(FormLayoutTest, LeftClickStillFocusesTheControl) {
-  for (QWidget* w : std::initializer_list<QWidget*>{c().CheckBox4, c().PW_Group->Button(2),
-                                                    c().Ed_Freq}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{c().CheckBox4, c().PW_Group->Button(2), c().Ed_Freq}) {
     c().Ed_Num->setFocus();
     // Near the left edge: on the box or button of a check box or entry.
     QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
@@ -413,8 +405,9 @@ TEST_F(FormLayoutTest, AClickAnywhereOnAnEntrySelectsIt) {
   c().PW_Group->SetItemIndex(0);
   for (int entry : {3, 1}) {
     QRadioButton* button = c().PW_Group->Button(entry);
-    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
-                      button->mapTo(form_.get(), QPoint(button->width() - 3, button->height() / 2)));
+    QTest::mouseClick(
+        form_->windowHandle(), Qt::LeftButton, {},
+        button->mapTo(form_.get(), QPoint(button->width() - 3, button->height() / 2)));
     EXPECT_EQ(c().PW_Group->ItemIndex(), entry);
     EXPECT_EQ(QApplication::focusWidget(), button);
   }
@@ -439,8 +432,8 @@ TEST_F(FormLayoutTest, ShiftF10OpensTheFocusedControlsMenu) {
       {c().Ed_Addition, "", nullptr},
   };
   for (const Case& k : cases) {
-    const std::string name = k.focus->objectName().isEmpty() ? "an entry"
-                                                             : k.focus->objectName().toStdString();
+    const std::string name =
+        k.focus->objectName().isEmpty() ? "an entry" : k.focus->objectName().toStdString();
     k.focus->setFocus();
     ::qt_handleKeyEvent(form_->windowHandle(), QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
     QApplication::processEvents();
@@ -451,10 +444,10 @@ TEST_F(FormLayoutTest, ShiftF10OpensTheFocusedControlsMenu) {
     } else {
       EXPECT_FALSE(menu->objectName().startsWith("PopupMenu")) << name;
     }
-    const QPoint at =
-        k.corner ? k.corner->mapToGlobal(QPoint(0, 0))
-                 : k.focus->mapToGlobal(
-                       k.focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+    const QPoint at = k.corner
+                          ? k.corner->mapToGlobal(QPoint(0, 0))
+                          : k.focus->mapToGlobal(
+                                k.focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
     EXPECT_EQ(menu->pos(), at) << name;
     menu->close();
     ::qt_handleKeyEvent(form_->windowHandle(), QEvent::KeyRelease, Qt::Key_F10, Qt::ShiftModifier);

@@ -190,14 +190,13 @@ TEST_F(FormPaintTest, LightIndicatorsAreThePlainStyles) {
     QStyle::PrimitiveElement element;
     QStyle::SubElement rect;
   };
-  for (const Case& k : {Case{c().CheckBox1, QStyle::PE_IndicatorCheckBox,
-                             QStyle::SE_CheckBoxIndicator},
-                        Case{c().CheckBox4, QStyle::PE_IndicatorCheckBox,
-                             QStyle::SE_CheckBoxIndicator},
-                        Case{c().PW_Group->Button(0), QStyle::PE_IndicatorRadioButton,
-                             QStyle::SE_RadioButtonIndicator},
-                        Case{c().PW_Group->Button(1), QStyle::PE_IndicatorRadioButton,
-                             QStyle::SE_RadioButtonIndicator}}) {
+  for (const Case& k :
+       {Case{c().CheckBox1, QStyle::PE_IndicatorCheckBox, QStyle::SE_CheckBoxIndicator},
+        Case{c().CheckBox4, QStyle::PE_IndicatorCheckBox, QStyle::SE_CheckBoxIndicator},
+        Case{c().PW_Group->Button(0), QStyle::PE_IndicatorRadioButton,
+             QStyle::SE_RadioButtonIndicator},
+        Case{c().PW_Group->Button(1), QStyle::PE_IndicatorRadioButton,
+             QStyle::SE_RadioButtonIndicator}}) {
     SCOPED_TRACE(k.button->objectName().toStdString() + " " + k.button->text().toStdString());
     QStyleOptionButton option;
     option.initFrom(k.button);
@@ -226,8 +225,8 @@ TEST_F(FormPaintTest, CaptionsWholeAndIndicatorsClearAtThisDensity) {
     ASSERT_EQ(form_->devicePixelRatioF(), 1.0);
   }
   for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-           c().CheckBox1, c().CheckBox2, c().CheckBox3, c().CheckBox4, c().CheckBox5,
-           c().CheckBox6, c().Bt_Generate, c().Bt_Copy, c().Bt_Quit}) {
+           c().CheckBox1, c().CheckBox2, c().CheckBox3, c().CheckBox4, c().CheckBox5, c().CheckBox6,
+           c().Bt_Generate, c().Bt_Copy, c().Bt_Quit}) {
     SCOPED_TRACE(button->objectName().toStdString());
     std::unique_ptr<QAbstractButton> twin;
     if (qobject_cast<QCheckBox*>(button)) {

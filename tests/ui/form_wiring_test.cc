@@ -31,10 +31,9 @@ TEST(ChangedFormTest, GivesItsOwnTabOrderAndAccelerators) {
   Ui::TForm1Variant form;
   form.setupUi(&window);
   const std::vector<QWidget*> reversed = {
-      form.CheckBox6,  form.CheckBox5,    form.CheckBox4,     form.CheckBox3,
-      form.CheckBox2,  form.CheckBox1,    form.Ed_Exclusion,  form.Ed_Freq,
-      form.Ed_Addition, form.PW_Group,    form.Bt_Quit,       form.Bt_Copy,
-      form.Bt_Generate, form.Ed_Num};
+      form.CheckBox6, form.CheckBox5,    form.CheckBox4,   form.CheckBox3,   form.CheckBox2,
+      form.CheckBox1, form.Ed_Exclusion, form.Ed_Freq,     form.Ed_Addition, form.PW_Group,
+      form.Bt_Quit,   form.Bt_Copy,      form.Bt_Generate, form.Ed_Num};
   EXPECT_EQ(From(TabStops(&window), form.CheckBox6), reversed);
 
   EXPECT_EQ(MnemonicOwner(&window, Qt::Key_W), form.Label1);

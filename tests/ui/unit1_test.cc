@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClampTest,
                                          ClampCase{"Zero", "0", "0", "1", "1", 1},
                                          ClampCase{"Negative", "-7", "-3", "1", "1", 1},
                                          ClampCase{"Large", "9999", "99", "128", "16", 128},
-                                         ClampCase{"HexAndLeadingZero", "$80", "016", "128", "16", 128},
+                                         ClampCase{"HexAndLeadingZero", "$80", "016", "128", "16",
+                                                   128},
                                          ClampCase{"LeadingBlank", " $0C", "$A", "12", "10", 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -147,7 +148,8 @@ TEST_F(Unit1Test, FieldsShowingTheirValueSelectedAreNotRewritten) {
   c().Ed_Num->selectAll();
   c().Ed_Freq->selectAll();
   int changes = 0;
-  for (QLineEdit* field : {static_cast<QLineEdit*>(c().Ed_Num), static_cast<QLineEdit*>(c().Ed_Freq)}) {
+  for (QLineEdit* field :
+       {static_cast<QLineEdit*>(c().Ed_Num), static_cast<QLineEdit*>(c().Ed_Freq)}) {
     QObject::connect(field, &QLineEdit::selectionChanged, [&] { ++changes; });
     QObject::connect(field, &QLineEdit::cursorPositionChanged, [&] { ++changes; });
   }
@@ -279,7 +281,8 @@ TEST_F(Unit1Test, FiltersTypedFieldsBeforeUse) {
   c().Ed_Exclusion->setText(QStringLiteral("0123456789字"));
   c().Ed_Num->setText("16");
   EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
-  for (const std::string& password : c().PW_Group->Items()) EXPECT_EQ(password, std::string(16, 'x'));
+  for (const std::string& password : c().PW_Group->Items())
+    EXPECT_EQ(password, std::string(16, 'x'));
 }
 
 // Each way out ends the message loop with exit code 0; a loop still running

@@ -56,8 +56,8 @@ class Rival {
  private:
   // The server's time, from the event of an empty property change.
   xcb_timestamp_t ServerTime() {
-    xcb_change_property(c_, XCB_PROP_MODE_APPEND, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        0, nullptr);
+    xcb_change_property(c_, XCB_PROP_MODE_APPEND, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
     xcb_flush(c_);
     while (xcb_generic_event_t* event = xcb_wait_for_event(c_)) {
       const bool property = (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY;
@@ -138,7 +138,7 @@ TEST_F(X11Copy, APastedPasswordIsGoneOnceAnotherProgramCopies) {
   EXPECT_EQ(PasteElsewhere(), 40);
   EXPECT_EQ(PasteElsewhere(), 40);
   Run([&] { c().Bt_Generate->click(); });  // off the list
-  EXPECT_EQ(copied.Scan().whole, 1);          // the clipboard's own
+  EXPECT_EQ(copied.Scan().whole, 1);       // the clipboard's own
   Rival rival;
   rival.TakeClipboard();
   for (int i = 0; i < 20 && QGuiApplication::clipboard()->ownsClipboard(); ++i) {

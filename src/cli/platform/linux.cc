@@ -30,8 +30,7 @@ std::string LocaleDir() {
   const ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
   if (n > 0) {
     exe.resize(static_cast<std::size_t>(n));
-    const std::string dir =
-        exe.substr(0, exe.rfind('/') + 1) + QUORVANE_LOCALEDIR_FROM_BINDIR;
+    const std::string dir = exe.substr(0, exe.rfind('/') + 1) + QUORVANE_LOCALEDIR_FROM_BINDIR;
     if (::access(dir.c_str(), R_OK | X_OK) == 0) return dir;
   }
   return QUORVANE_LOCALEDIR;
@@ -128,7 +127,8 @@ bool Truncate(int fd, int64_t size) { return ::ftruncate(fd, size) == 0; }
 bool TruncateBack(int fd, std::size_t n) {
   struct stat st;
   const int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || (flags & O_APPEND)) return false;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || (flags & O_APPEND))
+    return false;
   const off_t at = ::lseek(fd, 0, SEEK_CUR);
   const auto bytes = static_cast<off_t>(n);
   return at >= bytes && ::ftruncate(fd, at - bytes) == 0 && ::lseek(fd, at - bytes, SEEK_SET) >= 0;

@@ -1,10 +1,10 @@
 // Test support on Windows: CreateProcessW with the standard handles given,
 // pipes from the C runtime.
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 #include <cwchar>
 #include <filesystem>
@@ -15,7 +15,8 @@ namespace quorvane::cli::test {
 namespace {
 
 std::wstring Wide(const std::string& utf8) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring out(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
   return out;
@@ -57,7 +58,8 @@ bool MakePipe(int fds[2]) {
 }
 
 std::string ScratchPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / (name + "." + std::to_string(_getpid()))).string();
+  return (std::filesystem::temp_directory_path() / (name + "." + std::to_string(_getpid())))
+      .string();
 }
 
 std::vector<std::string> CurrentEnvironment() {
@@ -91,7 +93,8 @@ int AllowedCpus() {
 std::optional<int> OnOneCpu(const std::function<int()>& body) {
   DWORD_PTR all = 0, system = 0;
   if (!GetProcessAffinityMask(GetCurrentProcess(), &all, &system) || all == 0) return std::nullopt;
-  if (!SetProcessAffinityMask(GetCurrentProcess(), all & (~all + 1))) return std::nullopt;  // the lowest bit
+  if (!SetProcessAffinityMask(GetCurrentProcess(), all & (~all + 1)))
+    return std::nullopt;  // the lowest bit
   const int result = body();
   if (!SetProcessAffinityMask(GetCurrentProcess(), all)) return std::nullopt;
   return result;
@@ -110,7 +113,8 @@ Child::Child(const std::vector<std::string>& args, int out_fd, const std::string
   for (const std::string& e : env) env_block += Wide(e) + L'\0';
   env_block += L'\0';
   std::wstring command_line;
-  for (const std::string& a : args) command_line += (command_line.empty() ? L"" : L" ") + Quoted(Wide(a));
+  for (const std::string& a : args)
+    command_line += (command_line.empty() ? L"" : L" ") + Quoted(Wide(a));
   HANDLE out = nullptr;
   const auto own_out = reinterpret_cast<HANDLE>(_get_osfhandle(out_fd));
   if (!DuplicateHandle(GetCurrentProcess(), own_out, GetCurrentProcess(), &out, 0, TRUE,
@@ -145,8 +149,8 @@ int Child::Wait() {
   const auto process = reinterpret_cast<HANDLE>(handle_);
   handle_ = -1;
   DWORD code = 0;
-  const bool ended = WaitForSingleObject(process, INFINITE) == WAIT_OBJECT_0 &&
-                     GetExitCodeProcess(process, &code);
+  const bool ended =
+      WaitForSingleObject(process, INFINITE) == WAIT_OBJECT_0 && GetExitCodeProcess(process, &code);
   CloseHandle(process);
   return ended ? static_cast<int>(code) : -1;
 }

@@ -1,11 +1,11 @@
 // quorvane-cli's system calls on Windows: the arguments from GetCommandLineW,
 // UTF-16 to a console through WriteConsoleW, bytes unchanged to a pipe or a
 // file (binary mode).
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -55,8 +55,8 @@ ssize_t WriteConsole(HANDLE console, const char* data, std::size_t n) {
   bool ok = true;
   while (ok && done < wide.size()) {
     DWORD written = 0;
-    ok = WriteConsoleW(console, wide.data() + done, static_cast<DWORD>(wide.size() - done), &written,
-                       nullptr) != 0;
+    ok = WriteConsoleW(console, wide.data() + done, static_cast<DWORD>(wide.size() - done),
+                       &written, nullptr) != 0;
     done += written;
   }
   quorvane::platform::Wipe(wide.data(), wide.size() * sizeof(wchar_t));  // it may hold passwords

@@ -44,7 +44,8 @@ void* MapLockedPages(std::size_t bytes) {
 void UnmapPages(void* p, std::size_t bytes) { ::munmap(p, bytes); }
 
 bool Cp932Available() {
-  for (const auto d : {Cp932Converter::Direction::kUtf8ToCp932, Cp932Converter::Direction::kCp932ToUtf8}) {
+  for (const auto d :
+       {Cp932Converter::Direction::kUtf8ToCp932, Cp932Converter::Direction::kCp932ToUtf8}) {
     const iconv_t cd = iconv_open(ToCode(d), FromCode(d));
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
     iconv_close(cd);

@@ -1,7 +1,7 @@
 // The process's safeguards on Windows.
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include "core/process.h"
 

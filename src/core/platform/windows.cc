@@ -2,8 +2,8 @@
 // preferred generator, SecureZeroMemory, VirtualAlloc with VirtualLock, and
 // code page 932 through
 // MultiByteToWideChar and WideCharToMultiByte, one character at a time.
-#include <windows.h>
 #include <bcrypt.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -108,9 +108,8 @@ int Cp932Converter::Convert(const char** in, std::size_t* in_left, char** out,
                             std::size_t* out_left) {
   while (*in_left > 0) {
     const auto first = static_cast<unsigned char>(**in);
-    const std::size_t length = direction_ == Direction::kCp932ToUtf8
-                                   ? (IsLeadByte(first) ? 2 : 1)
-                                   : Utf8Length(first);
+    const std::size_t length =
+        direction_ == Direction::kCp932ToUtf8 ? (IsLeadByte(first) ? 2 : 1) : Utf8Length(first);
     if (length > *in_left) return EINVAL;
     const int error = direction_ == Direction::kCp932ToUtf8
                           ? Cp932CharToUtf8(*in, static_cast<int>(length), out, out_left)

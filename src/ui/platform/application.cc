@@ -36,9 +36,7 @@ std::optional<std::string> Copy(const char* text) {
   return text ? std::optional<std::string>(text) : std::nullopt;
 }
 
-const char* Chars(const std::optional<std::string>& text) {
-  return text ? text->c_str() : nullptr;
-}
+const char* Chars(const std::optional<std::string>& text) { return text ? text->c_str() : nullptr; }
 
 // Hands the held messages to the previous handler and makes it current again.
 void ReleaseHeldMessages() {
@@ -69,8 +67,8 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     return;
   }
   std::lock_guard lock(held_mutex);
-  held_messages.push_back(
-      {type, Copy(context.file), Copy(context.function), Copy(context.category), context.line, text});
+  held_messages.push_back({type, Copy(context.file), Copy(context.function), Copy(context.category),
+                           context.line, text});
 }
 
 }  // namespace

@@ -18,17 +18,17 @@ namespace {
 template <class Text>
 void Wipe(const Text& text) {
   if (text.capacity() > 0) {
-    quorvane::platform::Wipe(const_cast<typename Text::value_type*>(text.constData()),
-                   static_cast<std::size_t>(text.capacity()) * sizeof(typename Text::value_type));
+    quorvane::platform::Wipe(
+        const_cast<typename Text::value_type*>(text.constData()),
+        static_cast<std::size_t>(text.capacity()) * sizeof(typename Text::value_type));
   }
 }
 
 // The clipboard's content: the text (a password) and the system's marks that
-// keep it out of clipboard managers and histories. Every request for the text, as a QString or as UTF-8 bytes (X11
-// transfers ask for these, once for each paste), gets a shallow copy of the
-// one held here, so no copy of it is made to be freed uncleared; it is
-// cleared when the clipboard lets the content go (replaced, taken over by
-// another program, or at exit).
+// keep it out of clipboard managers and histories. Every request for the text, as a QString or as
+// UTF-8 bytes (X11 transfers ask for these, once for each paste), gets a shallow copy of the one
+// held here, so no copy of it is made to be freed uncleared; it is cleared when the clipboard lets
+// the content go (replaced, taken over by another program, or at exit).
 class SecretMimeData : public QMimeData {
  public:
   explicit SecretMimeData(const QString& text) : text_(text), utf8_(text.toUtf8()) {}

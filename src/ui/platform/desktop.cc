@@ -28,7 +28,8 @@ QString InstalledFace(const QString& face, const QString& stand_in) {
     return std::any_of(installed.begin(), installed.end(), [&family](const QString& name) {
       // A family found at several foundries is listed as "family [foundry]".
       const qsizetype bracket = name.indexOf(QLatin1String(" ["));
-      return QStringView(name).left(bracket < 0 ? name.size() : bracket)
+      return QStringView(name)
+                 .left(bracket < 0 ? name.size() : bracket)
                  .compare(family, Qt::CaseInsensitive) == 0;
     });
   };

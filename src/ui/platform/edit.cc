@@ -20,8 +20,8 @@ Edit::Edit(QWidget* parent) : QLineEdit(parent) {
 void Edit::focusInEvent(QFocusEvent* event) {
   ShowSelection(true);
   QLineEdit::focusInEvent(event);
-  const bool left_click = event->reason() == Qt::MouseFocusReason &&
-                          (QGuiApplication::mouseButtons() & Qt::LeftButton);
+  const bool left_click =
+      event->reason() == Qt::MouseFocusReason && (QGuiApplication::mouseButtons() & Qt::LeftButton);
   if (!left_click && event->reason() != Qt::ActiveWindowFocusReason &&
       event->reason() != Qt::PopupFocusReason) {
     selectAll();

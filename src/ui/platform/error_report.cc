@@ -21,7 +21,8 @@ QString AsciiOf(std::string_view cp932) {
   QString text;
   text.reserve(static_cast<qsizetype>(cp932.size()));
   for (const char c : cp932) {
-    text += static_cast<unsigned char>(c) < 0x80 ? QChar(QLatin1Char(c)) : QChar(QChar::ReplacementCharacter);
+    text += static_cast<unsigned char>(c) < 0x80 ? QChar(QLatin1Char(c))
+                                                 : QChar(QChar::ReplacementCharacter);
   }
   return text;
 }

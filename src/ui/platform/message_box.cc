@@ -25,8 +25,7 @@ void ShowBox(QWidget* owner, const QString& text, const QString& title, BoxIcon 
   if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void MessageBox(QWidget* owner, const std::string& text_cp932, const QString& title,
-                BoxIcon icon) {
+void MessageBox(QWidget* owner, const std::string& text_cp932, const QString& title, BoxIcon icon) {
   ShowBox(owner, FromCp932(text_cp932), title, icon);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/platform/radio_group.h"
 
-#include <QAccessible>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QRadioButton>
@@ -26,7 +26,7 @@ void Wipe(std::vector<std::string>& items) {
 void Wipe(const QString& text) {
   if (text.capacity() > 0) {
     quorvane::platform::Wipe(const_cast<QChar*>(text.constData()),
-                   static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
+                             static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
   }
 }
 

@@ -16,8 +16,7 @@ double Luminance(const QColor& colour) {
     return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
   };
   const QColor rgb = colour.toRgb();
-  return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
-         0.0722 * linear(rgb.blueF());
+  return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
 
 // Unfilled outlines must stand out 3:1 from the window; the pen aims higher
@@ -63,8 +62,8 @@ double ContrastRatio(const QColor& a, const QColor& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-void Style::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
-                          QPainter* painter, const QWidget* widget) const {
+void Style::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                          const QWidget* widget) const {
   QProxyStyle::drawPrimitive(element, option, painter, widget);
   if ((element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) ||
       !IsDark(option->palette) || !DrawsLikeFusion(baseStyle())) {

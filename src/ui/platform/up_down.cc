@@ -77,7 +77,9 @@ class SteppedFieldInterface : public QAccessibleWidget,
   }
   int cursorPosition() const override { return Field()->cursorPosition(); }
   void setCursorPosition(int position) override { Field()->setCursorPosition(position); }
-  QString text(int start, int end) const override { return Field()->text().mid(start, end - start); }
+  QString text(int start, int end) const override {
+    return Field()->text().mid(start, end - start);
+  }
   int characterCount() const override { return static_cast<int>(Field()->text().size()); }
   QRect characterRect(int offset) const override {
     // From where the field would put its cursor before and after the character.
@@ -177,8 +179,9 @@ void UpDown::SetAssociate(QLineEdit* field) {
 }
 
 void UpDown::SetAssociateName(const QString& name) {
-  auto* field = parentWidget() ? parentWidget()->findChild<QLineEdit*>(name, Qt::FindDirectChildrenOnly)
-                               : nullptr;
+  auto* field = parentWidget()
+                    ? parentWidget()->findChild<QLineEdit*>(name, Qt::FindDirectChildrenOnly)
+                    : nullptr;
   if (!field) qWarning("UpDown %s: no field named %s", qPrintable(objectName()), qPrintable(name));
   SetAssociate(field);
 }
