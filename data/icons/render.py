@@ -8,6 +8,8 @@ PNGs (16 from the 16 px art, 32 as is, 64 by whole-pixel enlargement, 22/24/48
 by area averaging, 128 and 256 rendered from the drawing) and the scalable SVG
 of the drawing. The files are named quorvane.png and quorvane.svg; installing
 renames them to the application id.
+It also writes data/icons/quorvane.ico, the Windows program's icon: the 16,
+24, 32, 48 and 256 px PNGs in one icon file.
 
   data/icons/render.py          rewrite data/icons/hicolor/
   data/icons/render.py --check  exit 1 if a file there differs from the art
@@ -271,12 +273,25 @@ def svg_text():
     return "\n".join(lines) + "\n"
 
 
+def ico_bytes(pngs):
+    """An icon file holding the given (size, PNG bytes) images as they are."""
+    header = struct.pack("<HHH", 0, 1, len(pngs))
+    offset = len(header) + 16 * len(pngs)
+    entries = b""
+    for size, data in pngs:
+        side = 0 if size == 256 else size  # 0 stands for 256
+        entries += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    return header + entries + b"".join(data for _, data in pngs)
+
+
 def outputs():
     """Yields (relative path, content bytes) for every file this script writes."""
     art = read_xpm(os.path.join(HERE, "quorvane.xpm"))
     art16 = read_xpm(os.path.join(HERE, "quorvane-16.xpm"))
     if len(art) != 32 or len(art16) != 16:
         raise ValueError("expected 32 px and 16 px art")
+    pngs = {}
     for size in PNG_SIZES:
         if size == 16:
             image = art16
@@ -284,8 +299,10 @@ def outputs():
             image = render_drawing(size)
         else:
             image = resample(art, size)
-        yield f"{size}x{size}/apps/quorvane.png", png_bytes(image)
+        pngs[size] = png_bytes(image)
+        yield f"{size}x{size}/apps/quorvane.png", pngs[size]
     yield "scalable/apps/quorvane.svg", svg_text().encode("ascii")
+    yield "../quorvane.ico", ico_bytes([(size, pngs[size]) for size in (16, 24, 32, 48, 256)])
 
 
 def same(path, content):

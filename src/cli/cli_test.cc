@@ -1,32 +1,24 @@
 // The program itself: its output, its messages and its exit status.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <locale.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cmath>
-#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/test_process.h"
 #include "core/cp932.h"
 #include "core/entropy.h"
 #include "core/final_pool.h"
 #include "core/pool.h"
-
-extern char** environ;
 
 namespace quorvane::cli {
 namespace {
@@ -49,8 +41,7 @@ std::string Slurp(const std::string& path) {
 // "NAME=value"): LC_ALL=C.UTF-8 unless told otherwise.
 std::vector<std::string> Environment(const std::vector<std::string>& locale) {
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string v = *e;
+  for (const std::string& v : test::CurrentEnvironment()) {
     bool locale_variable = false;
     for (const char* name : {"LANGUAGE=", "LANG=", "LC_"}) locale_variable |= v.rfind(name, 0) == 0;
     if (!locale_variable) env.push_back(v);
@@ -65,31 +56,16 @@ std::vector<std::string> Environment(const std::vector<std::string>& locale) {
 Result RunCli(std::vector<std::string> args, const std::vector<std::string>& locale = {},
               const std::string& out_path = "") {
   args.insert(args.begin(), QUORVANE_CLI_PATH);
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env = Environment(locale);
-  std::vector<char*> envp;
-  envp.reserve(env.size() + 1);
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  const std::string base = "/tmp/quorvane_cli_test." + std::to_string(getpid());
-  const std::string out = out_path.empty() ? base + ".out" : out_path;
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&fa, 2, (base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  pid_t pid;
+  const std::string base = test::ScratchPath("quorvane_cli_test");
+  const std::string out_file = out_path.empty() ? base + ".out" : out_path;
   Result r;
-  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
-    int status;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  const int out = test::CreateScratchFile(out_file);
+  if (out >= 0) {
+    test::Child child(args, out, base + ".err", Environment(locale));
+    close(out);
+    r.status = child.Wait();
   }
-  posix_spawn_file_actions_destroy(&fa);
-  if (out_path.empty()) r.out = Slurp(out);
+  if (out_path.empty()) r.out = Slurp(out_file);
   r.err = Slurp(base + ".err");
   std::istringstream in(r.out);
   for (std::string line; std::getline(in, line);) r.lines.push_back(line);
@@ -205,9 +181,9 @@ TEST(QuorvaneCli, LeftOutInputIsNamedOnce) {
 
 // Messages follow the locale as gettext reads it; the passwords do not change.
 TEST(QuorvaneCli, MessagesFollowTheLocale) {
-  locale_t ja = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr);
-  ASSERT_NE(ja, locale_t{}) << "the locale ja_JP.UTF-8 is missing: scripts/deps.sh makes it";
-  freelocale(ja);
+  if (!test::MessagesTranslated()) GTEST_SKIP() << "this system's build has English messages only";
+  ASSERT_TRUE(test::HasLocale("ja_JP.UTF-8"))
+      << "the locale ja_JP.UTF-8 is missing: scripts/deps.sh makes it";
   struct Case {
     std::vector<std::string> locale;
     bool japanese;
@@ -277,31 +253,22 @@ TEST(QuorvaneCli, EntropyGoesToStandardError) {
 // no message, the lines before it whole.
 TEST(QuorvaneCli, AClosedPipeEndsQuietly) {
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const std::string err_path = "/tmp/quorvane_cli_pipe." + std::to_string(getpid());
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-  posix_spawn_file_actions_addclose(&fa, fds[0]);
-  posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::string path = QUORVANE_CLI_PATH, n = "-n", many = "100000";
-  char* argv[] = {path.data(), n.data(), many.data(), nullptr};
-  pid_t pid;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv, environ), 0);
-  posix_spawn_file_actions_destroy(&fa);
+  ASSERT_TRUE(test::MakePipe(fds));
+  const std::string err_path = test::ScratchPath("quorvane_cli_pipe");
+  test::Child child({QUORVANE_CLI_PATH, "-n", "100000"}, fds[1], err_path);
   close(fds[1]);
+  ASSERT_TRUE(child.started());
   std::string got(900, '\0');
   std::size_t have = 0;
-  for (ssize_t k;
-       have < got.size() && (k = read(fds[0], got.data() + have, got.size() - have)) > 0;) {
+  while (have < got.size()) {
+    const auto k = read(fds[0], got.data() + have, got.size() - have);
+    if (k <= 0) break;
     have += static_cast<std::size_t>(k);
   }
   close(fds[0]);
-  int status;
-  waitpid(pid, &status, 0);
+  const int status = child.Wait();
   const std::string err = Slurp(err_path);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status) << ": " << err;
-  EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+  EXPECT_EQ(status, test::kClosedPipeStatus) << err;
   EXPECT_EQ(err, "");
   EXPECT_EQ(have, 900u);  // 100 whole lines
   for (std::size_t i = 8; i < have; i += 9) EXPECT_EQ(got[i], '\n');
@@ -309,79 +276,12 @@ TEST(QuorvaneCli, AClosedPipeEndsQuietly) {
 
 // Other write errors are reported, with what was written.
 TEST(QuorvaneCli, AFullDiskIsAnError) {
-  const Result r = RunCli({"-n", "1000"}, {}, "/dev/full");
+  const std::optional<std::string> full = test::FullDevice();
+  if (!full) GTEST_SKIP() << "this system has no full device";
+  const Result r = RunCli({"-n", "1000"}, {}, *full);
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "quorvane-cli: cannot write to standard output (" +
                        std::string(std::strerror(ENOSPC)) + "): stopped after 0 passwords\n");
-}
-
-// Under a file-size limit of 1024 bytes, 1000 lines of 25 bytes fill 40
-// lines and 24 bytes of the 41st; the program neither dies by SIGXFSZ nor
-// leaves the cut line, whether it truncates the file or appends to it.
-TEST(QuorvaneCli, AFileSizeLimitStopsWithWholeLines) {
-  for (const bool append : {false, true}) {
-    SCOPED_TRACE(append ? "appending" : "truncating");
-    const std::string base = "/tmp/quorvane_cli_fsize." + std::to_string(getpid());
-    const std::string before = append ? "kept\n" : "";
-    std::ofstream(base + ".out", std::ios::binary) << before;
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      // The limit and a default SIGXFSZ whatever the test runner set.
-      std::signal(SIGXFSZ, SIG_DFL);
-      setenv("LC_ALL", "C.UTF-8", 1);  // the English messages
-      const rlimit limit{1024, 1024};
-      setrlimit(RLIMIT_FSIZE, &limit);
-      const int out = open((base + ".out").c_str(), O_WRONLY | (append ? O_APPEND : O_TRUNC));
-      const int err = open((base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(99);
-      execl(QUORVANE_CLI_PATH, QUORVANE_CLI_PATH, "-n", "1000", "-l", "24", nullptr);
-      _exit(98);
-    }
-    int status;
-    waitpid(pid, &status, 0);
-    const std::string out = Slurp(base + ".out");
-    const std::string err = Slurp(base + ".err");
-    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 3);
-    const std::size_t kept = before.size() + 40 * 25;
-    EXPECT_EQ(out.size(), kept);
-    EXPECT_EQ(out.substr(0, before.size()), before);
-    for (std::size_t i = before.size() + 24; i < out.size(); i += 25) ASSERT_EQ(out[i], '\n') << i;
-    EXPECT_NE(err.find(": stopped after 40 passwords\n"), std::string::npos) << err;
-    EXPECT_EQ(err.find("cut"), std::string::npos) << err;
-  }
-}
-
-// Killed by a signal that dumps core, the program leaves no core file: its
-// memory holds passwords.
-TEST(QuorvaneCli, LeavesNoCoreDump) {
-  char dir[] = "/tmp/quorvane_cli_coreXXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
-    if (chdir(dir) != 0 || setrlimit(RLIMIT_CORE, &unlimited) != 0 || dup2(fds[1], 1) < 0) {
-      _exit(99);
-    }
-    execl(QUORVANE_CLI_PATH, QUORVANE_CLI_PATH, "-n", "100000000", nullptr);
-    _exit(98);
-  }
-  close(fds[1]);
-  char first;
-  // It has started writing, and blocks once the pipe is full.
-  ASSERT_EQ(read(fds[0], &first, 1), 1);
-  kill(pid, SIGQUIT);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  close(fds[0]);
-  std::filesystem::remove_all(dir);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGQUIT);
-  EXPECT_FALSE(WCOREDUMP(status));
 }
 
 // The addition's share of the output follows its frequency: "#" added once

@@ -1,7 +1,5 @@
 #include "cli/generate.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <barrier>
@@ -9,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/platform.h"
 #include "core/error.h"
 #include "core/messages.h"
 #include "core/random.h"
@@ -35,12 +34,7 @@ void MakeChunk(const std::string& pool, int letters, int64_t begin, int64_t end,
 
 }  // namespace
 
-int UsableCpus() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
+int UsableCpus() { return platform::UsableCpus(); }
 
 int ThreadsFor(int64_t count) {
   const int64_t cores = UsableCpus();

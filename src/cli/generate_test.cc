@@ -1,10 +1,12 @@
 #include "cli/generate.h"
 #include "cli/test_pipe.h"
 
+#include "cli/test_process.h"
+
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "core/final_pool.h"
@@ -51,19 +53,14 @@ TEST(Generate, AWriteErrorStopsAllThreads) {
 
 // The workers follow the CPUs the process may use, not the machine's count.
 TEST(Generate, ThreadsFollowTheCpuAffinity) {
-  cpu_set_t all;
-  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-  EXPECT_EQ(ThreadsFor(int64_t{1000} * kChunk), CPU_COUNT(&all));
+  const int all = test::AllowedCpus();
+  ASSERT_GE(all, 1);
+  EXPECT_EQ(ThreadsFor(int64_t{1000} * kChunk), all);
   EXPECT_EQ(ThreadsFor(kChunk), 1);
-  int first = 0;
-  while (!CPU_ISSET(first, &all)) ++first;
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(first, &one);
-  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-  const int threads = ThreadsFor(int64_t{1000} * kChunk);
-  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
-  EXPECT_EQ(threads, 1);
+  const std::optional<int> threads =
+      test::OnOneCpu([] { return ThreadsFor(int64_t{1000} * kChunk); });
+  ASSERT_TRUE(threads.has_value());
+  EXPECT_EQ(*threads, 1);
 }
 
 }  // namespace

@@ -1,20 +1,19 @@
 // quorvane-cli: the window's passwords on standard output.
-#include <pthread.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "cli/generate.h"
 #include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/platform.h"
 #include "core/cp932.h"
 #include "core/entropy.h"
 #include "core/error.h"
@@ -33,7 +32,21 @@ using quorvane::cli::Tr;
 constexpr char kName[] = "quorvane-cli";
 enum Exit { kOk = 0, kWarning = 1, kUsage = 2, kFailure = 3 };
 
-void Say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kName, text.c_str()); }
+constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
+
+// Text on standard error through the system's writer, so that a console
+// shows it in its own characters.
+void WriteError(const std::string& text) {
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n =
+        quorvane::cli::platform::Write(kStandardError, text.data() + done, text.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void Say(const std::string& text) { WriteError(std::string(kName) + ": " + text + "\n"); }
 
 void PrintEntropy(const std::string& pool, int letters) {
   const quorvane::PasswordStrength s = quorvane::StrengthOf(pool, letters);
@@ -55,7 +68,7 @@ void PrintEntropy(const std::string& pool, int letters) {
                 "                      Shannon %.4f bits (%+.6f), min-entropy %.4f bits (%+.6f)\n"),
              letters, s.has_spaces ? Tr(", spaces at the ends replaced") : "", s.exact.shannon,
              s.exact.shannon - s.independent.shannon, s.exact.min, s.exact.min - s.independent.min);
-  std::fputs(t.c_str(), stderr);
+  WriteError(t);
 }
 
 // The reason a pool makes no passwords, naming the options to change.
@@ -75,21 +88,9 @@ std::string WarningText(const quorvane::FinalPool& final) {
                 quorvane::SpaceFreePool(final.pool).size(), quorvane::kMinSpaceFreeBytes);
 }
 
-// A closed pipe: the reader wants no more. End as a program killed by
-// SIGPIPE, as the tools beside us do, without a message: the shell then
-// sees 128 + SIGPIPE, and a caller can still tell that not all was written.
-[[noreturn]] void EndByClosedPipe() {
-  std::signal(SIGPIPE, SIG_DFL);
-  sigset_t pipe;
-  sigemptyset(&pipe);
-  sigaddset(&pipe, SIGPIPE);
-  pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
-  std::raise(SIGPIPE);
-  _exit(128 + SIGPIPE);
-}
-
 std::string Written(uint64_t lines) {
-  return Format(Tr("stopped after %llu passwords"), static_cast<unsigned long long>(lines));
+  const unsigned long long n = lines;  // uint64_t is either width of long
+  return Format(Tr("stopped after %llu passwords"), n);
 }
 
 int Run(int argc, char** argv) {
@@ -97,19 +98,19 @@ int Run(int argc, char** argv) {
   const quorvane::cli::Parsed parsed = quorvane::cli::ParseOptions(argc, argv);
   if (!parsed.error.empty()) {
     Say(parsed.error);
-    std::fprintf(stderr, Tr("Try '%s --help' for more information.\n"), kName);
+    WriteError(Format(Tr("Try '%s --help' for more information.\n"), kName));
     return kUsage;
   }
   const quorvane::cli::Options& o = parsed.options;
   // A closed pipe becomes EPIPE and a file-size limit EFBIG, handled where
   // each write is checked.
   quorvane::cli::IgnoreWriteSignals();
-  LineWriter out(STDOUT_FILENO);
+  LineWriter out(kStandardOutput);
   if (o.help || o.version) {
     const std::string text =
         o.help ? quorvane::cli::HelpText() : quorvane::cli::VersionText(quorvane::kVersion);
     if (out.Write(text)) return kOk;
-    if (out.error() == EPIPE) EndByClosedPipe();
+    if (out.error() == EPIPE) quorvane::cli::platform::EndByClosedPipe();
     Say(Format(Tr("cannot write to standard output: %s"), std::strerror(out.error())));
     return kFailure;
   }
@@ -124,7 +125,7 @@ int Run(int argc, char** argv) {
 
   const std::exception_ptr failure = quorvane::cli::Generate(
       final.pool, o.length, o.count, quorvane::cli::ThreadsFor(o.count), out);
-  if (out.error() == EPIPE) EndByClosedPipe();
+  if (out.error() == EPIPE) quorvane::cli::platform::EndByClosedPipe();
   if (out.error() != 0) {
     Say(Format(Tr("cannot write to standard output (%s): %s"), std::strerror(out.error()),
                Written(out.lines_written()).c_str()) +
@@ -148,10 +149,15 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quorvane::cli::platform::PrepareStandardStreams();
   quorvane::OccupyClosedStandardFds();
   quorvane::MakeNonDumpable();  // the passwords stay out of core files
   try {
-    return Run(argc, argv);
+    std::vector<std::string> args = quorvane::cli::platform::Utf8Arguments(argc, argv);
+    std::vector<char*> utf8_argv;
+    for (std::string& a : args) utf8_argv.push_back(a.data());
+    utf8_argv.push_back(nullptr);
+    return Run(static_cast<int>(args.size()), utf8_argv.data());
   } catch (const std::exception& e) {
     Say(e.what());
     return kFailure;

@@ -1,6 +1,7 @@
 // quorvane-cli's messages in the user's language: gettext's catalogue for
 // the text domain "quorvane-cli", chosen by LANGUAGE, LC_ALL, LC_MESSAGES
-// and LANG. The window does not use it.
+// and LANG. The window does not use it. The Windows build has no gettext:
+// there the messages are the English originals.
 #pragma once
 
 #include <string>
@@ -17,6 +18,6 @@ void SetUpMessages();
 [[gnu::format_arg(1)]] const char* Tr(const char* msgid);
 
 /// printf of format (glibc's, so "%1$s" may reorder the arguments).
-[[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...);
+[[gnu::format(gnu_printf, 1, 2)]] std::string Format(const char* format, ...);
 
 }  // namespace quorvane::cli

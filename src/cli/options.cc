@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "cli/messages.h"
+#include "cli/platform.h"
 #include "core/cp932.h"
 #include "core/int_text.h"
 #include "core/synthesis.h"
@@ -73,26 +74,6 @@ std::optional<int32_t> ReadInt(const std::string& name, const char* text, int32_
   return std::nullopt;
 }
 
-// Columns text takes on a terminal, as far as the locale tells.
-int Columns(std::string_view utf8) {
-  int columns = 0;
-  std::mbstate_t state{};
-  while (!utf8.empty()) {
-    wchar_t wc;
-    const std::size_t n = std::mbrtowc(&wc, utf8.data(), utf8.size(), &state);
-    if (n == 0 || n > utf8.size()) {  // a broken byte: one column
-      state = {};
-      utf8.remove_prefix(1);
-      ++columns;
-      continue;
-    }
-    const int w = ::wcwidth(wc);
-    columns += w > 0 ? w : 1;
-    utf8.remove_prefix(n);
-  }
-  return columns;
-}
-
 // The classes named by letters, from the table the window's command line
 // reads; any other character is an error that points at it.
 std::optional<ClassChecks> ReadClasses(const std::string& name, const char* letters,
@@ -108,7 +89,7 @@ std::optional<ClassChecks> ReadClasses(const std::string& name, const char* lett
       error = Format(Tr("%s: '%s' is not a class letter (u l n 1 2 3, s for 1; all symbols: 123)"),
                      name.c_str(), std::string(text.substr(i, n)).c_str()) +
               "\n  " + name + " " + letters + "\n  " +
-              std::string(static_cast<std::size_t>(Columns(prefix)), ' ') + "^";
+              std::string(static_cast<std::size_t>(platform::TerminalColumns(prefix)), ' ') + "^";
       return std::nullopt;
     }
     checks[static_cast<std::size_t>(box)] = true;
@@ -235,7 +216,15 @@ Parsed ParseOptions(int argc, char** argv) {
         o.version = true;
         return out;
       case ':':
-        error = Format(Tr("%s needs a value"), NameOf(optopt, written).c_str());
+        // A value missing; with mingw's getopt_long also a value given to a
+        // long option that takes none ("--entropy=yes"), which glibc's
+        // reports as '?' below.
+        if (std::string(written).rfind("--", 0) == 0 &&
+            std::string(written).find('=') != std::string::npos) {
+          error = Format(Tr("%s takes no value"), NameOf(optopt, written).c_str());
+        } else {
+          error = Format(Tr("%s needs a value"), NameOf(optopt, written).c_str());
+        }
         break;
       default:  // '?'
         if (optopt != 0 && std::string(written).rfind("--", 0) == 0) {

@@ -15,10 +15,10 @@ namespace quorvane::cli {
 void IgnoreWriteSignals();
 
 /// Writes text made of whole lines (each ending in "\n") to fd. Each write()
-/// carries whole lines only and at most PIPE_BUF bytes, which a pipe takes
-/// atomically; a short write is resumed. After an error nothing more is
-/// written, and a line cut by it is taken back from a regular file, also one
-/// opened for appending.
+/// carries whole lines only and at most the bytes a pipe takes atomically
+/// (PIPE_BUF on Linux); a short write is resumed. After an error nothing more
+/// is written, and a line cut by it is taken back from a regular file, also
+/// one opened for appending.
 class LineWriter {
  public:
   explicit LineWriter(int fd) : fd_(fd) {}
@@ -37,7 +37,7 @@ class LineWriter {
   bool WriteAll(std::string_view piece);
   // Takes the last bytes written back from a regular file; appended_end is
   // where an appended file ended after them (-1: unknown).
-  void TakeBack(std::size_t bytes, off_t appended_end);
+  void TakeBack(std::size_t bytes, int64_t appended_end);
 
   int fd_;
   uint64_t lines_ = 0;

@@ -1,16 +1,18 @@
 #include "cli/output.h"
 #include "cli/test_pipe.h"
+#include "cli/test_process.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -25,15 +27,18 @@ std::string Lines(int n, char c) {
 
 TEST(LineWriter, WritesEverythingInWholeLines) {
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_TRUE(test::MakePipe(fds));
   LineWriter w(fds[1]);
-  // 500 lines of 9 bytes: more than PIPE_BUF, less than the pipe holds.
+  // 500 lines of 9 bytes: more than one atomic write, less than the pipe holds.
   const std::string text = Lines(500, 'a');
   EXPECT_TRUE(w.Write(text));
   close(fds[1]);
   std::string got(text.size() + 1, '\0');
   std::size_t have = 0;
-  for (ssize_t n; (n = read(fds[0], got.data() + have, got.size() - have)) > 0;) have += n;
+  for (auto n = read(fds[0], got.data(), got.size()); n > 0;
+       n = read(fds[0], got.data() + have, got.size() - have)) {
+    have += static_cast<std::size_t>(n);
+  }
   close(fds[0]);
   EXPECT_EQ(got.substr(0, have), text);
   EXPECT_EQ(w.lines_written(), 500u);
@@ -61,31 +66,29 @@ TEST(LineWriter, TakesACutLineBackFromAFile) {
   } cases[] = {{"written", O_WRONLY, "", 11}, {"appended", O_WRONLY | O_APPEND, "kept\n", 10}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    char path[] = "/tmp/quorvane_cli_outputXXXXXX";
-    const int made = mkstemp(path);
+    std::string path =
+        (std::filesystem::temp_directory_path() / "quorvane_cli_outputXXXXXX").string();
+    const int made = mkstemp(path.data());
     ASSERT_GE(made, 0);
-    ASSERT_EQ(write(made, c.before.data(), c.before.size()), static_cast<ssize_t>(c.before.size()));
+    ASSERT_EQ(write(made, c.before.data(), static_cast<unsigned>(c.before.size())),
+              static_cast<int>(c.before.size()));
     close(made);
-    const int fd = open(path, c.flags);
+    const int fd = open(path.c_str(), c.flags);
     ASSERT_GE(fd, 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const std::optional<bool> taken_back = test::WithFileSizeLimit(100, [fd, &c] {
       IgnoreWriteSignals();
-      const rlimit limit{100, 100};
-      setrlimit(RLIMIT_FSIZE, &limit);
       LineWriter w(fd);
       const bool ok = w.Write(Lines(20, 'z'));
-      _exit(!ok && w.error() == EFBIG && w.lines_written() == c.lines && !w.cut_line() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
+      return !ok && w.error() == EFBIG && w.lines_written() == c.lines && !w.cut_line();
+    });
     close(fd);
     std::ifstream in(path);
     std::stringstream got;
     got << in.rdbuf();
-    std::remove(path);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    in.close();
+    std::remove(path.c_str());
+    if (!taken_back) GTEST_SKIP() << "this system cannot limit a file's size";
+    EXPECT_TRUE(*taken_back);
     EXPECT_EQ(got.str(), c.before + Lines(static_cast<int>(c.lines), 'z'));
   }
 }

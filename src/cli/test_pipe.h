@@ -3,16 +3,18 @@
 
 #include <unistd.h>
 
-#include <csignal>
+#include "cli/platform.h"
+#include "cli/test_process.h"
 
 namespace quorvane::cli {
 
-/// Every write to fd() fails with EPIPE (SIGPIPE is ignored for the process).
+/// Every write to fd() fails with EPIPE (closed pipes are reported so for
+/// the whole process).
 class ClosedPipe {
  public:
   ClosedPipe() {
-    std::signal(SIGPIPE, SIG_IGN);
-    if (::pipe(fds_) == 0) ::close(fds_[0]);
+    platform::IgnoreWriteSignals();
+    if (test::MakePipe(fds_)) ::close(fds_[0]);
   }
   ~ClosedPipe() { ::close(fds_[1]); }
   ClosedPipe(const ClosedPipe&) = delete;

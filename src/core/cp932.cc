@@ -1,57 +1,46 @@
 #include "core/cp932.h"
 
-#include <iconv.h>
-#include <string.h>
-
 #include <cerrno>
 #include <cstddef>
-#include <stdexcept>
-#include <utility>
+
+#include "core/platform.h"
 
 namespace quorvane {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
-// One iconv conversion descriptor, closed when it goes out of scope.
+// One direction of the system's conversion, with a buffer that is cleared.
 class Converter {
  public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-    }
-  }
-  ~Converter() { iconv_close(cd_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
+  explicit Converter(platform::Cp932Converter::Direction direction) : converter_(direction) {}
 
   /// Converts as much of *in as possible, appending to out (a std::string or
   /// SecretBytes); 0 when all of *in was consumed, otherwise the errno that
   /// stopped it (*in then points at the offending bytes).
   template <class Out>
   int Convert(std::string_view* in, Out* out) {
-    char* in_ptr = const_cast<char*>(in->data());
+    const char* in_ptr = in->data();
     size_t in_left = in->size();
     int error = 0;
     char buffer[1024];
     while (in_left > 0) {
       char* out_ptr = buffer;
       size_t out_left = sizeof buffer;
-      const size_t result = iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
-      const int saved_errno = errno;
+      const int result = converter_.Convert(&in_ptr, &in_left, &out_ptr, &out_left);
       out->append(buffer, static_cast<size_t>(out_ptr - buffer));
-      if (result == static_cast<size_t>(-1) && saved_errno != E2BIG) {
-        error = saved_errno;
+      if (result != 0 && result != E2BIG) {
+        error = result;
         break;
       }
     }
-    explicit_bzero(buffer, sizeof buffer);  // it may have held a password
+    platform::Wipe(buffer, sizeof buffer);  // it may have held a password
     *in = std::string_view(in_ptr, in_left);
     return error;
   }
 
  private:
-  iconv_t cd_;
+  platform::Cp932Converter converter_;
 };
 
 bool IsContinuation(unsigned char b, unsigned char low = 0x80, unsigned char high = 0xBF) {
@@ -112,14 +101,7 @@ std::string FilterInputChars(std::string_view text) {
   return kept;
 }
 
-bool Cp932ConverterAvailable() {
-  for (const auto& [to, from] : {std::pair{"CP932", "UTF-8"}, std::pair{"UTF-8", "CP932"}}) {
-    const iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    iconv_close(cd);
-  }
-  return true;
-}
+bool Cp932ConverterAvailable() { return platform::Cp932Available(); }
 
 std::string Cp932FromUtf8(std::string_view utf8, std::string_view unheld) {
   // Character by character, so that one that code page 932 cannot hold turns
@@ -127,7 +109,7 @@ std::string Cp932FromUtf8(std::string_view utf8, std::string_view unheld) {
   // (U+00A5 to 0x5C, U+203E to 0x7E) and drops others (U+E0000-U+E007F);
   // a character other than ASCII that would come out as nothing or as an
   // ASCII byte becomes unheld as well.
-  Converter converter("CP932", "UTF-8");
+  Converter converter(platform::Cp932Converter::Direction::kUtf8ToCp932);
   std::string out;
   out.reserve(utf8.size());
   std::string one;
@@ -151,7 +133,7 @@ namespace {
 
 template <class Out>
 void AppendUtf8FromCp932(std::string_view cp932, Out& out) {
-  Converter converter("UTF-8", "CP932");
+  Converter converter(platform::Cp932Converter::Direction::kCp932ToUtf8);
   out.reserve(out.size() + cp932.size() * 3);
   while (!cp932.empty()) {
     if (converter.Convert(&cp932, &out) != 0) {

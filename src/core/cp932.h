@@ -28,14 +28,14 @@ inline constexpr std::string_view kGetaMark = "\x81\xAC";
 /// U+FFFD.
 inline constexpr std::string_view kUnheldByte = "\xFF";
 
-/// UTF-8 to code page 932 through iconv; a character that code page 932
+/// UTF-8 to code page 932 through the system's conversion; a character that code page 932
 /// cannot hold becomes unheld (by default the geta mark).
 std::string Cp932FromUtf8(std::string_view utf8, std::string_view unheld = kGetaMark);
 
-/// True when iconv can open its converters between code page 932 and UTF-8.
+/// True when the system can convert between code page 932 and UTF-8.
 bool Cp932ConverterAvailable();
 
-/// Code page 932 to UTF-8 through iconv; a byte that starts no valid
+/// Code page 932 to UTF-8 through the system's conversion; a byte that starts no valid
 /// character becomes U+FFFD.
 std::string Utf8FromCp932(std::string_view cp932);
 

@@ -104,6 +104,14 @@ TEST(Cp932ConversionTest, UnrepresentableCharactersBecomeGeta) {
   }
 }
 
+// Byte 0x80 alone: glibc's table has no character for it, Windows' maps it
+// to U+0080; the conversion follows the system's table.
+#ifdef _WIN32
+const std::string kByte80 = "\u0080";
+#else
+const std::string kByte80 = "\uFFFD";
+#endif
+
 TEST(Cp932ConversionTest, InvalidBytesBecomeReplacementOneByOne) {
   const struct {
     std::string cp932;
@@ -111,7 +119,7 @@ TEST(Cp932ConversionTest, InvalidBytesBecomeReplacementOneByOne) {
   } cases[] = {
       {"ab\x81", "ab\uFFFD"},  // lead byte at the end
       {"\x81 a", "\uFFFD a"},  // lead byte with a second byte below 0x40
-      {"\x80\xA0\xFD\xFE\xFF", "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"\x80\xA0\xFD\xFE\xFF", kByte80 + "\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"\xFF" + kJapaneseCp932, "\uFFFD" + kJapaneseUtf8},
   };
   for (const auto& c : cases) {

@@ -1,14 +1,19 @@
 #include "core/locked_storage.h"
 
+#if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
-#include <sys/mman.h>
-#include <unistd.h>
+#else  // a compiler without the sanitizers' interface (mingw-w64)
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <mutex>
 #include <new>
+
+#include "core/platform.h"
 
 namespace quorvane {
 namespace {
@@ -31,15 +36,13 @@ char* region_next = nullptr;
 char* region_end = nullptr;
 
 std::size_t PageRounded(std::size_t n) {
-  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t page = platform::PageSize();
   return (n + page - 1) / page * page;
 }
 
 char* MapProtected(std::size_t bytes) {
-  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
-  ::madvise(p, bytes, MADV_DONTDUMP);
-  ::mlock(p, bytes);  // refused beyond RLIMIT_MEMLOCK without CAP_IPC_LOCK
+  void* p = platform::MapLockedPages(bytes);
+  if (!p) throw std::bad_alloc();
   return static_cast<char*>(p);
 }
 
@@ -75,7 +78,7 @@ void* AllocateLockedStorage(std::size_t n) {
 
 void FreeLockedStorage(void* p, std::size_t n) noexcept {
   if (n > kLargest) {
-    ::munmap(p, PageRounded(n));
+    platform::UnmapPages(p, PageRounded(n));
     return;
   }
   const int index = SizeIndex(n);

@@ -5,8 +5,9 @@
 
 namespace quorvane {
 
-/// n bytes (n > 0) from pages marked MADV_DONTDUMP and locked in memory
-/// where RLIMIT_MEMLOCK allows (a refused lock is no error: the pages may
+/// n bytes (n > 0) from pages kept out of core dumps and locked in memory
+/// where the system allows (Linux: MADV_DONTDUMP, mlock within
+/// RLIMIT_MEMLOCK; Windows: VirtualLock) (a refused lock is no error: the pages may
 /// then be swapped). Pages are mapped, marked and locked a region at a time,
 /// so the cost comes once per region, not per call. Thread-safe; throws
 /// std::bad_alloc.

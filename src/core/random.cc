@@ -1,22 +1,21 @@
 #include "core/random.h"
 
-#include <sys/random.h>
-
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "core/error.h"
 #include "core/messages.h"
+#include "core/platform.h"
 
 namespace quorvane {
 
-SecureBits::SecureBits() : SecureBits(&::getrandom) {}
+SecureBits::SecureBits() : SecureBits(&platform::ReadSecureRandom) {}
 
 SecureBits::SecureBits(ReadFn read) : read_(std::move(read)) { block_.resize(kBlockBytes); }
 
 // The block clears itself.
-SecureBits::~SecureBits() { explicit_bzero(&word_, sizeof word_); }
+SecureBits::~SecureBits() { platform::Wipe(&word_, sizeof word_); }
 
 void SecureBits::Refill() {
   std::size_t filled = 0;
@@ -28,7 +27,7 @@ void SecureBits::Refill() {
       continue;
     } else {
       // The block stays used up; the bytes read into it are never handed out.
-      explicit_bzero(block_.data(), filled);
+      platform::Wipe(block_.data(), filled);
       throw AppError(messages::RandomUnavailable());
     }
   }

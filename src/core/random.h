@@ -11,7 +11,8 @@
 
 namespace quorvane {
 
-/// A stream of uniformly random bits read from getrandom() in large blocks;
+/// A stream of uniformly random bits read from the system's secure source
+/// (getrandom on Linux, BCryptGenRandom on Windows) in large blocks;
 /// every bit is handed out once and the buffer is zeroed as it is used, the
 /// rest when the stream is destroyed.
 /// Not for use from two threads at once: give each thread its own.
@@ -25,7 +26,7 @@ class SecureBits {
 
   class Reader;
 
-  /// A stream over the kernel's getrandom().
+  /// A stream over the system's secure source.
   SecureBits();
   /// A stream over read in place of the kernel (tests script their bits so).
   explicit SecureBits(ReadFn read);

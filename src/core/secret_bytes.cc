@@ -1,13 +1,12 @@
 #include "core/secret_bytes.h"
 
-#include <string.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
 
 #include "core/locked_storage.h"
+#include "core/platform.h"
 
 namespace quorvane {
 
@@ -33,7 +32,7 @@ SecretBytes& SecretBytes::operator=(SecretBytes&& other) noexcept {
 
 void SecretBytes::Release(char* p, std::size_t capacity) {
   if (!p) return;
-  explicit_bzero(p, capacity);
+  platform::Wipe(p, capacity);
   FreeLockedStorage(p, capacity);
 }
 
@@ -55,7 +54,7 @@ void SecretBytes::resize(std::size_t n) {
     reserve(n);
     std::memset(data_ + size_, 0, n - size_);
   } else if (n < size_) {
-    explicit_bzero(data_ + n, size_ - n);
+    platform::Wipe(data_ + n, size_ - n);
   }
   size_ = n;
 }

@@ -2,7 +2,6 @@
 
 #include <QDirIterator>
 #include <QImage>
-#include <QLibraryInfo>
 #include <QPixmap>
 #include <QResource>
 
@@ -12,9 +11,9 @@
 #include <optional>
 #include <utility>
 
-#include "core/command_line.h"
 #include "ui/platform/desktop.h"
 #include "ui/platform/style.h"
+#include "ui/platform/system.h"
 
 namespace quorvane::ui {
 namespace {
@@ -75,7 +74,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 }  // namespace
 
 Application::Application(int argc, char** argv)
-    : arguments_(ArgumentsFromUtf8(argc, argv)),
+    : arguments_(ProgramArguments(argc, argv)),
       qt_argc_(1),
       qt_argv_{argv[0], nullptr},
       app_(qt_argc_, qt_argv_) {
@@ -95,7 +94,7 @@ void InitApplication() {
   QGuiApplication::setDesktopFileName(QStringLiteral(QUORVANE_APP_ID));
   // Qt's own texts (the editing menu, the boxes' buttons) in the window's
   // language whatever the locale; installed before any widget exists.
-  InstallQtTranslation(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  InstallQtTranslation(QtTranslationsDir());
   // The window's face, 16 pixels high, for every control, menu, box and
   // tool-tip of the program. Plain fonts, not a style sheet: that would send
   // every control's painting through the style-sheet style, at start-up and

@@ -6,9 +6,10 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <string.h>
-
 #include <cstddef>
+
+#include "core/platform.h"
+#include "ui/platform/system.h"
 
 namespace quorvane::ui {
 namespace {
@@ -17,17 +18,17 @@ namespace {
 template <class Text>
 void Wipe(const Text& text) {
   if (text.capacity() > 0) {
-    explicit_bzero(const_cast<typename Text::value_type*>(text.constData()),
-                   static_cast<std::size_t>(text.capacity()) * sizeof(typename Text::value_type));
+    quorvane::platform::Wipe(
+        const_cast<typename Text::value_type*>(text.constData()),
+        static_cast<std::size_t>(text.capacity()) * sizeof(typename Text::value_type));
   }
 }
 
-// The clipboard's content: the text (a password) and the hint for clipboard
-// managers. Every request for the text, as a QString or as UTF-8 bytes (X11
-// transfers ask for these, once for each paste), gets a shallow copy of the
-// one held here, so no copy of it is made to be freed uncleared; it is
-// cleared when the clipboard lets the content go (replaced, taken over by
-// another program, or at exit).
+// The clipboard's content: the text (a password) and the system's marks that
+// keep it out of clipboard managers and histories. Every request for the text, as a QString or as
+// UTF-8 bytes (X11 transfers ask for these, once for each paste), gets a shallow copy of the one
+// held here, so no copy of it is made to be freed uncleared; it is cleared when the clipboard lets
+// the content go (replaced, taken over by another program, or at exit).
 class SecretMimeData : public QMimeData {
  public:
   explicit SecretMimeData(const QString& text) : text_(text), utf8_(text.toUtf8()) {}
@@ -37,7 +38,9 @@ class SecretMimeData : public QMimeData {
   }
 
   QStringList formats() const override {
-    return {QStringLiteral("text/plain"), QString::fromLatin1(kPasswordHintMime)};
+    QStringList all{QStringLiteral("text/plain")};
+    for (const SecretMark& mark : SecretMarks()) all << mark.format;
+    return all;
   }
   bool hasFormat(const QString& mime) const override { return formats().contains(mime); }
 
@@ -47,7 +50,9 @@ class SecretMimeData : public QMimeData {
       if (type.id() == QMetaType::QByteArray) return utf8_;
       return text_;
     }
-    if (mime == QLatin1String(kPasswordHintMime)) return QByteArray(kPasswordHintValue);
+    for (const SecretMark& mark : SecretMarks()) {
+      if (mime == mark.format) return mark.value;
+    }
     return {};
   }
 

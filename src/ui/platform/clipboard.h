@@ -18,7 +18,8 @@ class Clipboard {
 /// The system clipboard (the application object must exist when it is written).
 Clipboard& SystemClipboard();
 
-/// The MIME type and value by which clipboard managers recognise a password.
+/// The MIME type and value by which clipboard managers on Linux recognise a
+/// password.
 inline constexpr char kPasswordHintMime[] = "x-kde-passwordManagerHint";
 inline constexpr char kPasswordHintValue[] = "secret";
 

@@ -7,11 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "ui/platform/system.h"
+
 namespace quorvane::ui {
 
-/// The Japanese face that draws the window: fixed pitch, and every printable
-/// ASCII character in its ASCII shape (a backslash, not a yen sign).
-inline constexpr char kFixedPitchFace[] = "VL Gothic";
+/// The face that stands in for the window's own (kFixedPitchFace) is the
+/// system's.
 
 /// The system's fixed-pitch family, as the font database resolves it.
 QString SystemFixedPitchFamily();

@@ -6,11 +6,11 @@
 #include <QEvent>
 #include <QRadioButton>
 
-#include <string.h>
-
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
+#include "core/platform.h"
 #include "ui/platform/cp932_text.h"
 
 namespace {
@@ -18,15 +18,15 @@ namespace {
 // Clears the bytes of every entry (each made at its size, so its storage
 // holds nothing more).
 void Wipe(std::vector<std::string>& items) {
-  for (std::string& item : items) explicit_bzero(item.data(), item.size());
+  for (std::string& item : items) quorvane::platform::Wipe(item.data(), item.size());
 }
 
 // Clears the characters of text in place, including any spare capacity.
 // Whoever else shares it sees zeros: nothing keeps a caption but its button.
 void Wipe(const QString& text) {
   if (text.capacity() > 0) {
-    explicit_bzero(const_cast<QChar*>(text.constData()),
-                   static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
+    quorvane::platform::Wipe(const_cast<QChar*>(text.constData()),
+                             static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
   }
 }
 

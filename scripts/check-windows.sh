@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# The same source for Windows: cross-builds the core, quorvane-cli and their
+# tests with mingw-w64 and runs the tests under wine; quorvane-cli must print
+# passwords and their entropy there. Then builds the window against the
+# stored static Qt for Windows (../shared/toolchains, unpacked here), starts
+# it under wine on Xvfb with arguments, makes and copies a password with
+# Ctrl+G and Ctrl+C and quits with Ctrl+Q; packs both programs into a zip and
+# an MSI, which wine's msiexec installs and removes.
+#
+#   scripts/check-windows.sh
+#
+# Builds into build-windows/ (ccache and the unpacked Qt kept there make a
+# second run short); wine's prefix lives there too.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+scripts/deps.sh g++-mingw-w64-x86-64-posix wine wine64 googletest ccache \
+  xdotool xclip wixl zip xz-utils
+fail() { printf 'check-windows: %s\n' "$*" >&2; exit 1; }
+step() {
+  local start=$SECONDS
+  "$@"
+  echo "== check-windows: $1 took $((SECONDS - start)) s"
+}
+
+out=$root/build-windows
+mkdir -p "$out"
+export WINEPREFIX=$out/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+
+xvfb_pid=
+app_pid=
+stop() {
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
+  wineserver -k 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  return 0
+}
+trap stop EXIT
+
+# Runs "$@" until it succeeds, at most 30 s (wine is slow to start a window).
+retry() {
+  for _ in $(seq 300); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The window needs a display, the tests none: wine's desktop process settles
+# on a display driver when it starts, and with a display the test programs
+# that start quorvane-cli could outlive their test. So the tests run under a
+# wine without one, and wine starts again on Xvfb for the window.
+start_display() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  local display_file=$out/display
+  rm -f "$display_file"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>"$out/xvfb.log" &
+  xvfb_pid=$!
+  retry test -s "$display_file" || fail "Xvfb did not start"
+  export DISPLAY=:$(cat "$display_file")
+  start_wine
+}
+
+# wine starts its server and services once; every program after that reuses them.
+start_wine() {
+  wineboot -i >"$out/wineboot.log" 2>&1 || { cat "$out/wineboot.log" >&2; fail "wineboot failed"; }
+  wineserver -p || true  # the server that wineboot started stays up (already running: not an error)
+}
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
+build_core() {
+  cmake -S . -B "$out/core" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+    -DQUORVANE_BUILD_WINDOW=OFF -DQUORVANE_BUILD_BENCH=OFF \
+    -DQUORVANE_GTEST_SOURCE=/usr/src/googletest \
+    ${QUORVANE_WERROR:+-DQUORVANE_WERROR="$QUORVANE_WERROR"} "${launcher[@]}" >/dev/null
+  nice cmake --build "$out/core"
+}
+
+test_core() {
+  ctest --test-dir "$out/core" --output-on-failure --timeout 300 -j2
+}
+
+cli_under_wine() {
+  local cli=$out/core/src/cli/quorvane-cli.exe passwords entropy
+  passwords=$(wine "$cli" -n 3 -l 12 2>"$out/cli.err") || { cat "$out/cli.err" >&2; fail "quorvane-cli failed under wine"; }
+  echo "quorvane-cli under wine:"
+  printf '  %s\n' "$passwords"
+  [[ $(grep -cE '^[A-Za-z0-9]{12}$' <<<"$passwords") == 3 ]] || fail "quorvane-cli did not print three passwords of 12"
+  entropy=$(wine "$cli" --entropy -n 0 2>&1 >/dev/null)
+  printf '%s\n' "$entropy"
+  grep -q '47.1701' <<<"$entropy" || fail "quorvane-cli printed no entropy of 47.1701 bits for the start-up pool"
+}
+
+qt_archive=$root/../shared/toolchains/qt6.4.2-mingw-w64-static.tar.xz
+qt=$out/qt/qt-mingw-static
+# Unpacked once; a new archive replaces it.
+unpack_qt() {
+  [[ -f "$qt_archive" ]] || fail "no Qt for Windows at $qt_archive"
+  local sum
+  sum=$(sha256sum "$qt_archive" | cut -d' ' -f1)
+  if [[ "$(cat "$out/qt/sha256" 2>/dev/null)" != "$sum" ]]; then
+    rm -rf "$out/qt"
+    mkdir -p "$out/qt"
+    tar -xJf "$qt_archive" -C "$out/qt"
+    echo "$sum" >"$out/qt/sha256"
+  fi
+}
+
+build_window() {
+  cmake -S . -B "$out/window" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+    -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF \
+    ${QUORVANE_WERROR:+-DQUORVANE_WERROR="$QUORVANE_WERROR"} "${launcher[@]}" >/dev/null
+  nice cmake --build "$out/window" --target quorvane
+}
+
+window_under_wine() {
+  # "-u l", which wine hands over in quotes: the program's own reading of the
+  # command line unchecks capitals and small letters, leaving digits alone.
+  wine "$out/window/quorvane.exe" "-u l" >"$out/window.log" 2>&1 &
+  app_pid=$!
+  local window
+  find_window() { window=$(xdotool search --onlyvisible --name '^Quorvane$' | head -1) && [[ -n "$window" ]]; }
+  retry find_window || { cat "$out/window.log" >&2; fail "no Quorvane window appeared"; }
+  echo "window $window: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
+  timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  xdotool key --clearmodifiers ctrl+g
+  sleep 1
+  xdotool key --clearmodifiers ctrl+c
+  copied() { [[ $(timeout 5 xclip -o -selection clipboard 2>/dev/null) =~ ^[0-9]{8}$ ]]; }
+  if ! retry copied; then
+    fail "the clipboard holds no password of 8 digits: '$(timeout 5 xclip -o -selection clipboard 2>&1)'"
+  fi
+  echo "clipboard text: $(timeout 5 xclip -o -selection clipboard)"
+  local formats format
+  formats=$(timeout 5 xclip -o -selection clipboard -t TARGETS)
+  echo "clipboard formats: $(tr '\n' ' ' <<<"$formats")"
+  for format in ExcludeClipboardContentFromMonitorProcessing CanIncludeInClipboardHistory CanUploadToCloudClipboard; do
+    grep -qx "$format" <<<"$formats" || fail "the copy carries no $format format"
+  done
+  [[ -n "${QUORVANE_SCREENSHOT:-}" ]] && import -window root "$QUORVANE_SCREENSHOT"
+  xdotool key --clearmodifiers ctrl+q
+  gone() { ! kill -0 "$app_pid" 2>/dev/null; }
+  retry gone || fail "still running 30 s after Ctrl+Q"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=
+  echo "exit code $status"
+  ((status == 0)) || fail "quorvane.exe exited with $status"
+}
+
+package() {
+  local version dist=$out/dist
+  version=$(sed -n 's/^project(Quorvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+  rm -rf "$dist"
+  mkdir -p "$dist/bin"
+  cp "$out/window/quorvane.exe" "$out/core/src/cli/quorvane-cli.exe" "$dist/bin/"
+  x86_64-w64-mingw32-strip "$dist/bin/"*.exe
+  local dll
+  for exe in "$dist/bin/"*.exe; do
+    # Only the system's own DLLs (api-ms-win-* are the system's API sets):
+    # nothing else needs to go with the programs.
+    for dll in $(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p'); do
+      [[ "${dll,,}" == api-ms-win-* || -f "$WINEPREFIX/drive_c/windows/system32/${dll,,}" ]] ||
+        fail "$(basename "$exe") needs $dll"
+    done
+  done
+  zip -j -q "$dist/quorvane-$version-windows-x64.zip" "$dist/bin/"*.exe
+  # wixl finds the programs in its working folder.
+  (cd "$dist/bin" && wixl -a x64 -D Version="$version" -o "$dist/quorvane-$version-x64.msi" \
+    "$root/data/windows/quorvane.wxs")
+  ls -l "$dist"
+}
+
+msi_under_wine() {
+  local msi installed=$WINEPREFIX/drive_c/Program\ Files/Quorvane
+  msi=$(echo "$out"/dist/*.msi)
+  wine msiexec /i "$msi" /qn
+  [[ -f "$installed/quorvane.exe" && -f "$installed/quorvane-cli.exe" ]] || fail "the MSI installed nothing"
+  wine "$installed/quorvane-cli.exe" -n 1 | grep -qE '^[A-Za-z0-9]{8}$' || fail "the installed quorvane-cli does not run"
+  wine msiexec /x "$msi" /qn
+  [[ ! -e "$installed/quorvane.exe" && ! -e "$installed/quorvane-cli.exe" ]] || fail "the MSI left the programs behind"
+  echo "the MSI installed and removed both programs"
+}
+
+unset DISPLAY WAYLAND_DISPLAY
+step start_wine
+step build_core
+step test_core
+step cli_under_wine
+step unpack_qt
+step build_window
+step start_display
+step window_under_wine
+step package
+step msi_under_wine
+echo "Windows check passed"
