@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
   try {
     std::vector<std::string> args = quorvane::cli::platform::Utf8Arguments(argc, argv);
     std::vector<char*> utf8_argv;
+    utf8_argv.reserve(args.size() + 1);
     for (std::string& a : args) utf8_argv.push_back(a.data());
     utf8_argv.push_back(nullptr);
     return Run(static_cast<int>(args.size()), utf8_argv.data());

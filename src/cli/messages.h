@@ -6,6 +6,13 @@
 
 #include <string>
 
+// mingw's plain printf is Microsoft's; Format is the GNU one everywhere.
+#if defined(__MINGW32__)
+#define QUORVANE_PRINTF gnu_printf
+#else
+#define QUORVANE_PRINTF printf
+#endif
+
 namespace quorvane::cli {
 
 /// Takes the character type and the messages' language from the
@@ -18,6 +25,6 @@ void SetUpMessages();
 [[gnu::format_arg(1)]] const char* Tr(const char* msgid);
 
 /// printf of format (glibc's, so "%1$s" may reorder the arguments).
-[[gnu::format(gnu_printf, 1, 2)]] std::string Format(const char* format, ...);
+[[gnu::format(QUORVANE_PRINTF, 1, 2)]] std::string Format(const char* format, ...);
 
 }  // namespace quorvane::cli

@@ -30,7 +30,7 @@ std::string LocaleDir() {
   const ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
   if (n > 0) {
     exe.resize(static_cast<std::size_t>(n));
-    const std::string dir = exe.substr(0, exe.rfind('/') + 1) + QUORVANE_LOCALEDIR_FROM_BINDIR;
+    std::string dir = exe.substr(0, exe.rfind('/') + 1) + QUORVANE_LOCALEDIR_FROM_BINDIR;
     if (::access(dir.c_str(), R_OK | X_OK) == 0) return dir;
   }
   return QUORVANE_LOCALEDIR;

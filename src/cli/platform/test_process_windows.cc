@@ -1,10 +1,12 @@
 // Test support on Windows: CreateProcessW with the standard handles given,
 // pipes from the C runtime.
+// windows.h first: the other system headers build on its types.
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
-#include <windows.h>
 
 #include <cwchar>
 #include <filesystem>

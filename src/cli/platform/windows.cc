@@ -1,11 +1,13 @@
 // quorvane-cli's system calls on Windows: the arguments from GetCommandLineW,
 // UTF-16 to a console through WriteConsoleW, bytes unchanged to a pipe or a
 // file (binary mode).
+// windows.h first: the other system headers build on its types.
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
 #include <sys/stat.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <cerrno>

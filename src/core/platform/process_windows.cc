@@ -1,7 +1,9 @@
 // The process's safeguards on Windows.
+// windows.h first: the other system headers build on its types.
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
 #include "core/process.h"
 

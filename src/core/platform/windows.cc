@@ -2,8 +2,10 @@
 // preferred generator, SecureZeroMemory, VirtualAlloc with VirtualLock, and
 // code page 932 through
 // MultiByteToWideChar and WideCharToMultiByte, one character at a time.
-#include <bcrypt.h>
+// windows.h first: the other system headers build on its types.
 #include <windows.h>
+
+#include <bcrypt.h>
 
 #include <algorithm>
 #include <cerrno>
