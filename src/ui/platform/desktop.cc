@@ -16,7 +16,20 @@ namespace quorvane::ui {
 QString SystemFixedPitchFamily() {
   // The platform names a family or an alias such as "monospace"; the font
   // database resolves either to an installed face.
-  return QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+  const QFontInfo system(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  if (system.fixedPitch()) return system.family();
+  // Where the system's own fixed-pitch face is missing too (a Windows without
+  // Courier New), the database settles on its first family, whatever its
+  // pitch: an installed fixed-pitch family takes its place, one that draws
+  // Japanese if there is one.
+  for (const auto writing_system : {QFontDatabase::Japanese, QFontDatabase::Any}) {
+    const QStringList families = QFontDatabase::families(writing_system);
+    const auto fixed = std::find_if(families.begin(), families.end(), [](const QString& family) {
+      return QFontDatabase::isFixedPitch(family);
+    });
+    if (fixed != families.end()) return *fixed;
+  }
+  return system.family();
 }
 
 QString InstalledFace(const QString& face, const QString& stand_in) {

@@ -11,10 +11,8 @@
 
 namespace quorvane::ui {
 
-/// The face that stands in for the window's own (kFixedPitchFace) is the
-/// system's.
-
-/// The system's fixed-pitch family, as the font database resolves it.
+/// The system's fixed-pitch family, as the font database resolves it; where
+/// that is not fixed-pitch, an installed fixed-pitch family (Japanese first).
 QString SystemFixedPitchFamily();
 /// The installed family that draws face: face itself where the system has
 /// it, else stand_in, else the system's fixed-pitch family, so a missing face
