@@ -48,8 +48,10 @@ void Edit::ShowSelection(bool shown) {
   ApplySelectionColours();
 }
 
-// A hidden selection is painted in the field's own background and text
-// colours; a shown one in the inherited highlight.
+// A hidden selection is painted in no colour at all, its text in the field's
+// own text colour, so whatever the style draws behind the text shows through
+// (the palette's background, or a system theme's); a shown one in the
+// inherited highlight.
 void Edit::ApplySelectionColours() {
   applying_colours_ = true;
   QPalette own;  // every role inherited
@@ -57,7 +59,7 @@ void Edit::ApplySelectionColours() {
     if (testAttribute(Qt::WA_SetPalette)) setPalette(own);  // back to the inherited colours
     const QPalette inherited = palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-      own.setColor(group, QPalette::Highlight, inherited.color(group, QPalette::Base));
+      own.setColor(group, QPalette::Highlight, Qt::transparent);
       own.setColor(group, QPalette::HighlightedText, inherited.color(group, QPalette::Text));
     }
   }
