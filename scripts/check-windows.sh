@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The same source for Windows: cross-builds the core, quorvane-cli and their
 # tests with mingw-w64 and runs the tests under wine; quorvane-cli must print
-# passwords and their entropy there. Then builds the window against the
-# stored static Qt for Windows (../shared/toolchains, unpacked here), starts
-# it under wine on Xvfb with arguments, makes and copies a password with
-# Ctrl+G and Ctrl+C and quits with Ctrl+Q; packs both programs into a zip and
-# an MSI, which wine's msiexec installs and removes.
+# passwords and their entropy there. Then builds the window and its tests
+# against the stored static Qt for Windows (../shared/toolchains, unpacked
+# here), runs those tests under wine on Xvfb, starts the window there with
+# arguments, makes and copies passwords with Ctrl+G and Ctrl+C and quits with
+# Ctrl+Q; packs both programs into a zip and an MSI, which wine's msiexec
+# installs and removes.
 #
 #   scripts/check-windows.sh
 #
@@ -47,10 +48,11 @@ retry() {
   return 1
 }
 
-# The window needs a display, the tests none: wine's desktop process settles
-# on a display driver when it starts, and with a display the test programs
-# that start quorvane-cli could outlive their test. So the tests run under a
-# wine without one, and wine starts again on Xvfb for the window.
+# The window and its tests need a display, the core's and quorvane-cli's
+# none: wine's desktop process settles on a display driver when it starts,
+# and with a display the test programs that start quorvane-cli could outlive
+# their test. So those tests run under a wine without one, and wine starts
+# again on Xvfb for the window.
 start_display() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
@@ -67,6 +69,13 @@ start_display() {
 start_wine() {
   wineboot -i >"$out/wineboot.log" 2>&1 || { cat "$out/wineboot.log" >&2; fail "wineboot failed"; }
   wineserver -p || true  # the server that wineboot started stays up (already running: not an error)
+  # Windows' Japanese fixed-pitch face, which wine lacks, drawn by VL Gothic
+  # as wine's own replacement of that name.
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Gothic' /t REG_SZ /d 'VL Gothic' /f >/dev/null
+  # The window's tests on a desktop of wine's own: with the X server's
+  # desktop, each window closed while active costs wine two seconds.
+  wine reg add 'HKCU\Software\Wine\AppDefaults\quorvane_ui_tests.exe\Explorer' /v Desktop /t REG_SZ /d QuorvaneTests /f >/dev/null
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v QuorvaneTests /t REG_SZ /d 1280x1024 /f >/dev/null
 }
 
 launcher=()
@@ -115,9 +124,29 @@ build_window() {
   cmake -S . -B "$out/window" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-    -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF \
+    -DQUORVANE_BUILD_BENCH=OFF -DQUORVANE_GTEST_SOURCE=/usr/src/googletest \
     ${QUORVANE_WERROR:+-DQUORVANE_WERROR="$QUORVANE_WERROR"} "${launcher[@]}" >/dev/null
-  nice cmake --build "$out/window" --target quorvane
+  # The core's and quorvane-cli's tests are built and run in $out/core.
+  nice cmake --build "$out/window" --target quorvane quorvane_ui_tests
+}
+
+test_window() {
+  ctest --test-dir "$out/window" -R '^WindowTests$' --output-on-failure
+}
+
+# Empties the clipboard, presses Ctrl+C and prints the copy of 8 digits
+# that arrives there.
+copy_selected() {
+  local text
+  xclip -selection clipboard -i </dev/null  # emptied, so the same text copied again is seen
+  xdotool key --clearmodifiers ctrl+c
+  for _ in $(seq 100); do
+    text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+    [[ "$text" =~ ^[0-9]{8}$ ]] && { echo "$text"; return 0; }
+    sleep 0.1
+  done
+  echo "$text"
+  return 1
 }
 
 window_under_wine() {
@@ -132,19 +161,25 @@ window_under_wine() {
   timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
   xdotool key --clearmodifiers ctrl+g
   sleep 1
-  xdotool key --clearmodifiers ctrl+c
-  copied() { [[ $(timeout 5 xclip -o -selection clipboard 2>/dev/null) =~ ^[0-9]{8}$ ]]; }
-  if ! retry copied; then
-    fail "the clipboard holds no password of 8 digits: '$(timeout 5 xclip -o -selection clipboard 2>&1)'"
-  fi
-  echo "clipboard text: $(timeout 5 xclip -o -selection clipboard)"
+  # The first entry, selected after the batch; Alt+P and Down select the
+  # second, Up the first again: each copy is the entry selected.
+  local first second again
+  first=$(copy_selected) || fail "the clipboard holds no password of 8 digits: '$first'"
+  xdotool key --clearmodifiers alt+p Down
+  second=$(copy_selected) || fail "the clipboard holds no password of 8 digits: '$second'"
+  xdotool key --clearmodifiers Up
+  again=$(copy_selected) || fail "the clipboard holds no password of 8 digits: '$again'"
+  echo "copied: $first, then $second (second entry), then $again (first entry)"
+  [[ "$second" != "$first" && "$again" == "$first" ]] || fail "the copies did not follow the selection"
   local formats format
   formats=$(timeout 5 xclip -o -selection clipboard -t TARGETS)
   echo "clipboard formats: $(tr '\n' ' ' <<<"$formats")"
   for format in ExcludeClipboardContentFromMonitorProcessing CanIncludeInClipboardHistory CanUploadToCloudClipboard; do
     grep -qx "$format" <<<"$formats" || fail "the copy carries no $format format"
   done
-  [[ -n "${QUORVANE_SCREENSHOT:-}" ]] && import -window root "$QUORVANE_SCREENSHOT"
+  if [[ -n "${QUORVANE_SCREENSHOT:-}" ]]; then
+    import -window root "$QUORVANE_SCREENSHOT" || echo "no screenshot (ImageMagick's import)" >&2
+  fi
   xdotool key --clearmodifiers ctrl+q
   gone() { ! kill -0 "$app_pid" 2>/dev/null; }
   retry gone || fail "still running 30 s after Ctrl+Q"
@@ -197,6 +232,7 @@ step cli_under_wine
 step unpack_qt
 step build_window
 step start_display
+step test_window
 step window_under_wine
 step package
 step msi_under_wine

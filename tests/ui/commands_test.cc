@@ -100,8 +100,17 @@ TEST_F(Copy, CopiesTheSelectedEntryAsASecret) {
   QTest::keyClick(c().Ed_Num, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(ClipboardText().toStdString(), c().PW_Group->Items().at(4));
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  EXPECT_EQ(data->formats(), QStringList({"text/plain", "x-kde-passwordManagerHint"}));
-  EXPECT_EQ(data->data("x-kde-passwordManagerHint"), "secret");
+#ifdef _WIN32
+  // Kept out of Windows' clipboard history and cloud clipboard: each a DWORD 0.
+  const QStringList marks{"ExcludeClipboardContentFromMonitorProcessing",
+                          "CanIncludeInClipboardHistory", "CanUploadToCloudClipboard"};
+  const QByteArray mark_value(4, '\0');
+#else
+  const QStringList marks{"x-kde-passwordManagerHint"};
+  const QByteArray mark_value("secret");
+#endif
+  EXPECT_EQ(data->formats(), QStringList{"text/plain"} + marks);
+  for (const QString& mark : marks) EXPECT_EQ(data->data(mark), mark_value) << mark.toStdString();
   // The list and its selection stay as they were.
   EXPECT_EQ(c().PW_Group->ItemIndex(), 4);
 }

@@ -347,6 +347,14 @@ struct RightPress {
 
 void PrintTo(const RightPress& r, std::ostream* os) { *os << r.widget; }
 
+// Windows opens a context menu when the right button comes up, X11 and
+// Wayland desktops when it goes down.
+#ifdef _WIN32
+constexpr bool kMenuOnRelease = true;
+#else
+constexpr bool kMenuOnRelease = false;
+#endif
+
 class RightPressTest : public FormTest, public testing::WithParamInterface<RightPress> {};
 
 TEST_P(RightPressTest, MovesTheFocusOnlyIntoAnEditField) {
@@ -362,10 +370,11 @@ TEST_P(RightPressTest, MovesTheFocusOnlyIntoAnEditField) {
   const Qt::FocusPolicy policy = w->focusPolicy();
   const QPoint at = w->mapTo(form_.get(), w->rect().center());
   QTest::mousePress(form_->windowHandle(), Qt::RightButton, {}, at);
+  if (kMenuOnRelease) QTest::mouseRelease(form_->windowHandle(), Qt::RightButton, {}, at);
   QMenu* menu = OpenMenu();
   ASSERT_NE(menu, nullptr);
   menu->close();
-  QTest::mouseRelease(form_->windowHandle(), Qt::RightButton, {}, at);
+  if (!kMenuOnRelease) QTest::mouseRelease(form_->windowHandle(), Qt::RightButton, {}, at);
   EXPECT_EQ(QApplication::focusWidget(), GetParam().takes_focus ? w : from);
   EXPECT_EQ(from->selectedText(), GetParam().takes_focus ? "" : "abc");
   EXPECT_EQ(w->focusPolicy(), policy);

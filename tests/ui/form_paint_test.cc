@@ -93,8 +93,10 @@ TEST_F(FormPaintTest, HiddenSelectionFollowsThePalette) {
   const QImage selected = c().Ed_Exclusion->grab().toImage();
   c().Ed_Exclusion->deselect();
   EXPECT_EQ(selected, c().Ed_Exclusion->grab().toImage());
+#ifndef _WIN32  // Windows' own style draws a field's face from the system's theme
   EXPECT_EQ(selected.pixelColor(selected.width() / 2, selected.height() / 2),
             QColor(0x20, 0x20, 0x20));
+#endif
 }
 
 // The "×" before the frequency is a multiplication sign, not the letter x:
@@ -183,7 +185,11 @@ TEST_F(FormPaintTest, DarkIndicatorsAlsoUnderAThemesProxyStyle) {
 
 // On a light palette every indicator is the plain style's, pixel for pixel.
 TEST_F(FormPaintTest, LightIndicatorsAreThePlainStyles) {
-  const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+  // A fresh copy of the style underneath the window's (Fusion here, Windows'
+  // own style there).
+  const auto* proxy = qobject_cast<const QProxyStyle*>(c().CheckBox1->style());
+  ASSERT_NE(proxy, nullptr);
+  const std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
   ASSERT_NE(plain, nullptr);
   struct Case {
     QAbstractButton* button;
