@@ -1,4 +1,8 @@
 // What a screen reader finds: each part of the window by its role and name.
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -131,14 +135,22 @@ TEST_F(AccessibilityTest, ArrowsStepTheirField) {
 
 // Qt tells assistive tools of changes only where the platform has a bridge
 // to them and one listens: these tests run on X11 with the accessibility bus
-// up, and are skipped elsewhere.
+// up, and on Windows, where the bridge (UI Automation) turns on when a tool
+// first asks and the test asks for it; they are skipped elsewhere.
 class AccessibilityEventsTest : public FormTest {
  protected:
   void SetUp() override {
+#ifndef _WIN32
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
       GTEST_SKIP() << "needs X11 and the accessibility bus";
     }
+#endif
     FormTest::SetUp();
+#ifdef _WIN32
+    // What a tool asks a window first: its UI Automation root.
+    constexpr LPARAM kUiaRootObjectId = -25;
+    SendMessageW(reinterpret_cast<HWND>(form_->winId()), WM_GETOBJECT, 0, kUiaRootObjectId);
+#endif
     // The bridge turns on once it has found the bus.
     for (int i = 0; i < 250 && !QAccessible::isActive(); ++i) QTest::qWait(20);
     ASSERT_TRUE(QAccessible::isActive()) << "no accessibility bus";
