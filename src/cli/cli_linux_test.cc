@@ -11,19 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "cli/test_process.h"
 
 namespace quorvane::cli {
 namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  std::remove(path.c_str());
-  return s.str();
-}
 
 // Under a file-size limit of 1024 bytes, 1000 lines of 25 bytes fill 40
 // lines and 24 bytes of the 41st; the program neither dies by SIGXFSZ nor
@@ -50,8 +43,8 @@ TEST(QuorvaneCli, AFileSizeLimitStopsWithWholeLines) {
     }
     int status;
     waitpid(pid, &status, 0);
-    const std::string out = Slurp(base + ".out");
-    const std::string err = Slurp(base + ".err");
+    const std::string out = test::Slurp(base + ".out");
+    const std::string err = test::Slurp(base + ".err");
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 3);
     const std::size_t kept = before.size() + 40 * 25;

@@ -29,14 +29,6 @@ struct Result {
   std::vector<std::string> lines;
 };
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  std::remove(path.c_str());
-  return s.str();
-}
-
 // The environment with the locale variables replaced by locale (each
 // "NAME=value"): LC_ALL=C.UTF-8 unless told otherwise.
 std::vector<std::string> Environment(const std::vector<std::string>& locale) {
@@ -65,8 +57,8 @@ Result RunCli(std::vector<std::string> args, const std::vector<std::string>& loc
     close(out);
     r.status = child.Wait();
   }
-  if (out_path.empty()) r.out = Slurp(out_file);
-  r.err = Slurp(base + ".err");
+  if (out_path.empty()) r.out = test::Slurp(out_file);
+  r.err = test::Slurp(base + ".err");
   std::istringstream in(r.out);
   for (std::string line; std::getline(in, line);) r.lines.push_back(line);
   return r;
@@ -267,7 +259,7 @@ TEST(QuorvaneCli, AClosedPipeEndsQuietly) {
   }
   close(fds[0]);
   const int status = child.Wait();
-  const std::string err = Slurp(err_path);
+  const std::string err = test::Slurp(err_path);
   EXPECT_EQ(status, test::kClosedPipeStatus) << err;
   EXPECT_EQ(err, "");
   EXPECT_EQ(have, 900u);  // 100 whole lines

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,19 @@ std::string ScratchPath(const std::string& name);
 
 /// Opens path for writing, empty, not inherited by children; -1 on failure.
 int CreateScratchFile(const std::string& path);
+
+/// The whole content of the file at path, which is then removed.
+inline std::string Slurp(const std::string& path) {
+  std::string content;
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    content = s.str();
+  }
+  std::remove(path.c_str());
+  return content;
+}
 
 /// This process's environment, each variable as "NAME=value".
 std::vector<std::string> CurrentEnvironment();

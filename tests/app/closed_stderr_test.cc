@@ -15,16 +15,11 @@
 #include <cstring>
 #include <thread>
 
+#include "support/xcb_atom.h"
+
 namespace {
 
-// An atom of the server by its name.
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  std::free(reply);
-  return atom;
-}
+using quorvane::test::Atom;
 
 // Whether a viewable top-level window belongs to process pid (_NET_WM_PID).
 bool ShowsWindow(xcb_connection_t* c, pid_t pid) {

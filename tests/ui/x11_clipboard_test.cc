@@ -15,8 +15,11 @@
 
 #include "form_fixture.h"
 #include "support/memory_search.h"
+#include "support/xcb_atom.h"
 
 namespace {
+
+using quorvane::test::Atom;
 
 // Another X client, standing for a program that copied just before us.
 class Rival {
@@ -74,14 +77,6 @@ class Rival {
   xcb_window_t window_;
   xcb_atom_t clipboard_;
 };
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  std::free(reply);
-  return atom;
-}
 
 // Pastes the clipboard as UTF-8 text from another process, as another
 // program does, while the program answers; returns the bytes received (-1:
