@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 
 #include "form_fixture.h"
@@ -31,10 +30,7 @@ class Rival {
     xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                       &events);
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, 9, "CLIPBOARD"), nullptr);
-    clipboard_ = atom->atom;
-    std::free(atom);
+    clipboard_ = Atom(c_, "CLIPBOARD");
   }
   ~Rival() { xcb_disconnect(c_); }
 
