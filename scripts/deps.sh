@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-wayland
   libgtest-dev
-  fonts-vlgothic qt6-translations-l10n
+  fonts-vlgothic fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
   xvfb xauth libxcb1-dev
   dbus-daemon at-spi2-core
   gettext locales

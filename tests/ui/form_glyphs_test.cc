@@ -1,11 +1,14 @@
 // Password characters on screen are the characters that paste: the window's
 // face draws every printable ASCII character as itself, at half width.
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
 #include <QStyleOptionButton>
+
+#include <optional>
 
 #include "form_fixture.h"
 #include "ui/platform/desktop.h"
@@ -126,9 +129,11 @@ TEST_F(FormGlyphsTest, BackslashPoolShowsBackslashes) {
 // family: l, 1 and I as wide as M, never a proportional face.
 TEST_F(FormGlyphsTest, MissingFacesGiveWayToInstalledFixedPitchOnes) {
   using quorvane::ui::InstalledFace;
-  const QString stand_in = QString::fromLatin1(quorvane::ui::kFixedPitchFace);
-  EXPECT_EQ(InstalledFace(stand_in, "No Such Face Installed"), stand_in);
-  EXPECT_EQ(InstalledFace("No Such Face Installed"), stand_in);
+  const std::optional<QString> stand_in =
+      quorvane::ui::ListedFamily(QString::fromLatin1(quorvane::ui::kFixedPitchFace));
+  ASSERT_TRUE(stand_in);
+  EXPECT_EQ(InstalledFace(*stand_in, "No Such Face Installed"), *stand_in);
+  EXPECT_EQ(InstalledFace("No Such Face Installed"), *stand_in);
   const QString last = InstalledFace("No Such Face Installed", "Nor This One");
   EXPECT_EQ(last, quorvane::ui::SystemFixedPitchFamily());
   QFont font(last);
@@ -139,5 +144,20 @@ TEST_F(FormGlyphsTest, MissingFacesGiveWayToInstalledFixedPitchOnes) {
     EXPECT_EQ(metrics.horizontalAdvance(c), metrics.horizontalAdvance('M')) << c;
   }
 }
+
+#ifdef Q_OS_LINUX
+// The database lists a face by the name that suits the locale; the window
+// finds it by any of its names, and asks for it by the listed one.
+TEST_F(FormGlyphsTest, FacesAreFoundByEachOfTheirNames) {
+  const std::optional<QString> english = quorvane::ui::ListedFamily("VL Gothic");
+  const std::optional<QString> japanese = quorvane::ui::ListedFamily("VL ゴシック");
+  ASSERT_TRUE(english && japanese);
+  EXPECT_EQ(*english, *japanese);
+  EXPECT_TRUE(QFontDatabase::families().contains(*english));
+  EXPECT_EQ(quorvane::ui::InstalledFace("No Such Face Installed", "vl ゴシック"), *english);
+  EXPECT_FALSE(quorvane::ui::ListedFamily("No Such Face Installed"));
+  EXPECT_EQ(QFontInfo(c().Bt_Generate->font()).family(), *english);
+}
+#endif
 
 }  // namespace

@@ -144,10 +144,12 @@ TEST_F(FormLayoutTest, TypingLimitBindsOnlyTheUser) {
 }
 
 TEST_F(FormLayoutTest, FontsAreFixedPitchJapaneseAtTheirPixelHeights) {
+  const QString stand_in =
+      quorvane::ui::ListedFamily(QString::fromLatin1(quorvane::ui::kFixedPitchFace)).value_or("");
   for (QWidget* w : std::initializer_list<QWidget*>{c().Label1, c().CheckBox1, c().Bt_Generate,
                                                     c().Ed_Addition, c().PW_Group}) {
     const QFontInfo info(w->font());
-    EXPECT_EQ(info.family(), quorvane::ui::kFixedPitchFace) << w->objectName().toStdString();
+    EXPECT_EQ(info.family(), stand_in) << w->objectName().toStdString();
     EXPECT_EQ(info.pixelSize(), 16) << w->objectName().toStdString();
     // Fixed pitch: every half-width character as wide as any other, a kanji twice as wide.
     const QFontMetrics metrics(w->font());
@@ -160,7 +162,7 @@ TEST_F(FormLayoutTest, FontsAreFixedPitchJapaneseAtTheirPixelHeights) {
     EXPECT_TRUE(QFontDatabase::families().contains(w->font().family()))
         << w->font().family().toStdString();
   }
-  EXPECT_EQ(QFontInfo(c().Ed_Num->font()).family(), quorvane::ui::kFixedPitchFace);
+  EXPECT_EQ(QFontInfo(c().Ed_Num->font()).family(), stand_in);
   EXPECT_EQ(QFontInfo(c().Ed_Num->font()).pixelSize(), 19);
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace quorvane::ui {
 
@@ -32,22 +33,34 @@ QString SystemFixedPitchFamily() {
   return system.family();
 }
 
+std::optional<QString> ListedFamily(const QString& name) {
+  const QStringList installed = QFontDatabase::families();
+  const auto listed = [&installed](const QString& family) -> std::optional<QString> {
+    for (const QString& entry : installed) {
+      // A family found at several foundries is listed as "family [foundry]".
+      const qsizetype bracket = entry.indexOf(QLatin1String(" ["));
+      if (QStringView(entry)
+              .left(bracket < 0 ? entry.size() : bracket)
+              .compare(family, Qt::CaseInsensitive) == 0) {
+        return entry;
+      }
+    }
+    return std::nullopt;
+  };
+  if (auto entry = listed(name)) return entry;
+  // A face has a name in each language it was made for ("VL Gothic" and
+  // "VL ゴシック"), and the database lists it by the one that suits the
+  // locale; the system knows it by all of them, and so does hasFamily.
+  if (!QFontDatabase::hasFamily(name)) return std::nullopt;
+  return listed(QFontInfo(QFont(name)).family());
+}
+
 QString InstalledFace(const QString& face, const QString& stand_in) {
   // Only names the database holds: a font asked for by a name the system
   // lacks has Qt search every fallback face, for each script the text uses,
   // before it settles on a stand-in.
-  const QStringList installed = QFontDatabase::families();
-  const auto has = [&installed](const QString& family) {
-    return std::any_of(installed.begin(), installed.end(), [&family](const QString& name) {
-      // A family found at several foundries is listed as "family [foundry]".
-      const qsizetype bracket = name.indexOf(QLatin1String(" ["));
-      return QStringView(name)
-                 .left(bracket < 0 ? name.size() : bracket)
-                 .compare(family, Qt::CaseInsensitive) == 0;
-    });
-  };
-  if (has(face)) return face;
-  if (has(stand_in)) return stand_in;
+  if (auto listed = ListedFamily(face)) return *listed;
+  if (auto listed = ListedFamily(stand_in)) return *listed;
   return SystemFixedPitchFamily();
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "ui/platform/system.h"
 
 namespace quorvane::ui {
@@ -14,7 +16,11 @@ namespace quorvane::ui {
 /// The system's fixed-pitch family, as the font database resolves it; where
 /// that is not fixed-pitch, an installed fixed-pitch family (Japanese first).
 QString SystemFixedPitchFamily();
-/// The installed family that draws face: face itself where the system has
+/// The name the font database lists a family by, found by any of the
+/// family's names (English or localized) or the system's aliases for it;
+/// nothing where no installed face has that name.
+std::optional<QString> ListedFamily(const QString& name);
+/// The installed family that draws face, by its listed name: face itself where the system has
 /// it, else stand_in, else the system's fixed-pitch family, so a missing face
 /// never falls back to a proportional one.
 QString InstalledFace(const QString& face,
