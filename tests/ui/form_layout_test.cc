@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QImage>
+#include <QInputMethod>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -121,10 +123,21 @@ TEST_F(FormLayoutTest, TypingLimitsAndInputMethod) {
   EXPECT_EQ(c().Ed_Addition->TypingLimit(), 17);
   EXPECT_EQ(c().Ed_Exclusion->TypingLimit(), 17);
   EXPECT_EQ(c().Ed_Freq->TypingLimit(), 0);
-  EXPECT_FALSE(c().Ed_Num->ImeEnabled());
-  EXPECT_FALSE(c().Ed_Addition->ImeEnabled());
-  EXPECT_FALSE(c().Ed_Exclusion->ImeEnabled());
-  EXPECT_TRUE(c().Ed_Freq->ImeEnabled());
+  // What an input method asks of the focused field, in both of the ways
+  // Qt's frameworks ask it: only the frequency takes composed text.
+  for (const auto& [field, enabled] :
+       {std::pair{c().Ed_Num, false}, {c().Ed_Addition, false}, {c().Ed_Exclusion, false},
+        {c().Ed_Freq, true}}) {
+    SCOPED_TRACE(field->objectName().toStdString());
+    EXPECT_EQ(field->ImeEnabled(), enabled);
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QGuiApplication::focusObject(), field);
+    EXPECT_EQ(QGuiApplication::inputMethod()->queryFocusObject(Qt::ImEnabled, {}).toBool(),
+              enabled);
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &query);
+    EXPECT_EQ(query.value(Qt::ImEnabled).toBool(), enabled);
+  }
 }
 
 // Typing stops at the limit and a paste is cut to fit; the program's own text is never cut.

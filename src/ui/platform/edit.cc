@@ -2,8 +2,10 @@
 
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethod>
 
 #include <algorithm>
+#include <utility>
 
 Edit::Edit(QWidget* parent) : QLineEdit(parent) {
   setMaxLength(32767);
@@ -15,6 +17,23 @@ Edit::Edit(QWidget* parent) : QLineEdit(parent) {
   });
   connect(this, &QLineEdit::textEdited, this, &Edit::LimitEdit);
   ShowSelection(false);
+}
+
+void Edit::setImeEnabled(bool enabled) {
+  ime_enabled_ = enabled;
+  // The line edit keeps the attribute set whatever it is told; the frameworks
+  // (fcitx5, ibus, Windows' IME) go by the answer to ImEnabled instead.
+  setAttribute(Qt::WA_InputMethodEnabled, enabled);
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
+QVariant Edit::inputMethodQuery(Qt::InputMethodQuery query) const {
+  return inputMethodQuery(query, QVariant());
+}
+
+QVariant Edit::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const {
+  if (query == Qt::ImEnabled && !ime_enabled_) return false;
+  return QLineEdit::inputMethodQuery(query, std::move(argument));
 }
 
 void Edit::focusInEvent(QFocusEvent* event) {

@@ -5,7 +5,8 @@
 
 /// Limits typed and pasted text to typingLimit characters (0: no limit) while
 /// text set by the program is never cut; selects its whole text when it gets
-/// the focus other than by a left click; may switch the input method off.
+/// the focus other than by a left click; may switch the input method off,
+/// so that only direct keyboard input reaches it while it has the focus.
 /// Its selection shows only while it has the focus (or its own pop-up menu
 /// is open): the text stays selected, but an unfocused field looks inactive.
 class Edit : public QLineEdit {
@@ -18,8 +19,15 @@ class Edit : public QLineEdit {
 
   int TypingLimit() const { return limit_; }
   void setTypingLimit(int limit) { limit_ = limit; }
-  bool ImeEnabled() const { return testAttribute(Qt::WA_InputMethodEnabled); }
-  void setImeEnabled(bool enabled) { setAttribute(Qt::WA_InputMethodEnabled, enabled); }
+  bool ImeEnabled() const { return ime_enabled_; }
+  void setImeEnabled(bool enabled);
+
+  /// Answers the input method as a line edit does, but tells it the field
+  /// takes no composed text while the input method is switched off.
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  /// The form input methods ask through (by name, so it hides the line
+  /// edit's own).
+  Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
@@ -32,6 +40,7 @@ class Edit : public QLineEdit {
   void ApplySelectionColours();
 
   int limit_ = 0;
+  bool ime_enabled_ = true;
   QString shown_;   // the text as it stands
   QString before_;  // the text before the latest change
   bool selection_shown_ = true;
