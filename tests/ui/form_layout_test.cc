@@ -21,6 +21,7 @@
 
 #include "form_fixture.h"
 #include "ui/platform/desktop.h"
+#include "ui/platform/label.h"
 
 namespace {
 
@@ -71,7 +72,16 @@ TEST_P(PlaceTest, ControlStandsWhereTheFormPutsIt) {
   auto* w = form_->findChild<QWidget*>(GetParam().name);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->parentWidget()->objectName(), GetParam().parent);
-  EXPECT_EQ(w->geometry(), GetParam().rect);
+  if (auto* label = qobject_cast<Label*>(w); label && label->AutoSize()) {
+    // A box that fits its caption: as wide as the form's in the form's face,
+    // and tall enough for the ink that hangs below the line (the tail of Q).
+    EXPECT_EQ(w->pos(), GetParam().rect.topLeft());
+    EXPECT_EQ(w->width(), GetParam().rect.width());
+    EXPECT_GE(w->height(), GetParam().rect.height());
+    EXPECT_LE(w->height(), GetParam().rect.height() + 1);
+  } else {
+    EXPECT_EQ(w->geometry(), GetParam().rect);
+  }
   if (GetParam().caption) {
     EXPECT_EQ(CaptionOf(w), QString::fromUtf8(GetParam().caption));
   }
@@ -125,9 +135,10 @@ TEST_F(FormLayoutTest, TypingLimitsAndInputMethod) {
   EXPECT_EQ(c().Ed_Freq->TypingLimit(), 0);
   // What an input method asks of the focused field, in both of the ways
   // Qt's frameworks ask it: only the frequency takes composed text.
-  for (const auto& [field, enabled] :
-       {std::pair{c().Ed_Num, false}, {c().Ed_Addition, false}, {c().Ed_Exclusion, false},
-        {c().Ed_Freq, true}}) {
+  for (const auto& [field, enabled] : {std::pair{c().Ed_Num, false},
+                                       {c().Ed_Addition, false},
+                                       {c().Ed_Exclusion, false},
+                                       {c().Ed_Freq, true}}) {
     SCOPED_TRACE(field->objectName().toStdString());
     EXPECT_EQ(field->ImeEnabled(), enabled);
     field->setFocus(Qt::TabFocusReason);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
@@ -258,6 +259,45 @@ TEST_F(FormPaintTest, CaptionsWholeAndIndicatorsClearAtThisDensity) {
                              .translated(entry->pos());
     EXPECT_GE(circle.top(), bottom + 2) << "entry " << i;
     bottom = circle.bottom();
+  }
+}
+
+// The dark pixels of a widget as it paints itself, at its device pixels.
+int DarkPixels(QWidget* widget) {
+  const QImage image = widget->grab().toImage();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += qGray(image.pixel(x, y)) < 128;
+  }
+  return count;
+}
+
+// The captions that size themselves show whole, their last glyph included,
+// in the window's face and in a wider one, at this density (run at 96 dpi,
+// at 144 and 192 dpi scaled and at 144 dpi unscaled).
+TEST_F(FormPaintTest, SelfSizingCaptionsShowWhole) {
+  const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+  if (!scale.isEmpty()) {
+    ASSERT_EQ(form_->devicePixelRatioF(), scale.toDouble());
+  }
+  for (QLabel* label : {c().Label1, c().Label2}) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    const QPoint corner = label->pos();
+    QFont wider = label->font();
+    wider.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    for (const QFont& font : {label->font(), wider}) {
+      label->setFont(font);
+      EXPECT_EQ(label->pos(), corner);
+      QLabel twin(label->text(), label->parentWidget());
+      twin.setBuddy(label->buddy());
+      twin.setFont(font);
+      twin.setAlignment(label->alignment());
+      twin.setGeometry(QRect(corner, label->size() + QSize(100, 20)));
+      twin.show();
+      const int whole = DarkPixels(&twin);
+      EXPECT_GT(whole, 50);
+      EXPECT_EQ(DarkPixels(label), whole);
+    }
   }
 }
 
