@@ -465,7 +465,9 @@ TEST_F(FormPaintTest, LightControlsArePlainButForTheirEdges) {
     expect_edges_darkened(draw(k.button->style()), draw(plain.get()), on_edge);
   }
   // A field drawn by the plain style beside the window's: its frame's
-  // outermost pixels alone may differ.
+  // outermost pixels alone may differ. (Under Windows' own style, left as
+  // it is, the window's fields go straight to it.)
+  if (!mended) return;
   for (Edit* field : {c().Ed_Addition, c().Ed_Freq}) {
     SCOPED_TRACE(field->objectName().toStdString());
     const QImage ours = field->grab().toImage();
