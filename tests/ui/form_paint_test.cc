@@ -14,7 +14,10 @@
 #include <QStyleOptionButton>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "form_fixture.h"
 #include "ui/platform/style.h"
@@ -184,14 +187,248 @@ TEST_F(FormPaintTest, DarkIndicatorsAlsoUnderAThemesProxyStyle) {
   c().CheckBox4->setStyle(nullptr);
 }
 
-// On a light palette every indicator is the plain style's, pixel for pixel.
-TEST_F(FormPaintTest, LightIndicatorsAreThePlainStyles) {
+#ifndef _WIN32  // Windows' own style draws the controls from the system's theme, left as it is
+// The "darker" colour scheme of qt6ct, which a platform theme gives the
+// whole program before its window is made: the window darker than the fields.
+QPalette DarkerSchemePalette() {
+  QPalette p;
+  p.setColor(QPalette::WindowText, QColor(0xdc, 0xdc, 0xdc));
+  p.setColor(QPalette::Button, QColor(0x42, 0x42, 0x45));
+  p.setColor(QPalette::Light, QColor(0x5e, 0x5c, 0x5b));
+  p.setColor(QPalette::Midlight, QColor(0x4e, 0x4c, 0x4a));
+  p.setColor(QPalette::Dark, QColor(0x30, 0x2f, 0x2e));
+  p.setColor(QPalette::Mid, QColor(0x4a, 0x49, 0x47));
+  p.setColor(QPalette::Text, QColor(0xdc, 0xdc, 0xdc));
+  p.setColor(QPalette::BrightText, QColor(0xdc, 0xdc, 0xdc));
+  p.setColor(QPalette::ButtonText, QColor(0xdc, 0xdc, 0xdc));
+  p.setColor(QPalette::Base, QColor(0x3d, 0x3d, 0x3d));
+  p.setColor(QPalette::Window, QColor(0x22, 0x20, 0x20));
+  p.setColor(QPalette::Shadow, QColor(0xe7, 0xe4, 0xe0));
+  p.setColor(QPalette::Highlight, QColor(0x12, 0x60, 0x8a));
+  p.setColor(QPalette::HighlightedText, QColor(0xf9, 0xf9, 0xf9));
+  p.setColor(QPalette::AlternateBase, QColor(0x5c, 0x5b, 0x5a));
+  return p;
+}
+
+// How an edge stands out, measured on the window's own pixels.
+struct EdgeContrast {
+  double window = 1;  // against the pixels outside it
+  double fill = 1;    // against the control's own face inside it
+};
+
+// The edge met along a row of the shot, going in from the pixel at outside
+// towards the one at inside (a face of the control): the pixel between them
+// that stands out most from both.
+EdgeContrast EdgeAlong(const QImage& shot, QPoint outside, QPoint inside) {
+  const QColor out = shot.pixelColor(outside);
+  const QColor in = shot.pixelColor(inside);
+  EdgeContrast best;
+  for (int x = outside.x() + 1; x < inside.x(); ++x) {
+    const QColor edge = shot.pixelColor(x, outside.y());
+    const EdgeContrast here{quorvane::ui::ContrastRatio(edge, out),
+                            quorvane::ui::ContrastRatio(edge, in)};
+    if (std::min(here.window, here.fill) > std::min(best.window, best.fill)) best = here;
+  }
+  return best;
+}
+
+// A field's left edge, a few rows down, clear of its rounded corner and of
+// the frequency's mark: against the window and the field's own fill.
+EdgeContrast FieldEdge(const QImage& shot, QWidget* form, QWidget* field) {
+  const QPoint at = field->mapTo(form, QPoint(0, 4));
+  return EdgeAlong(shot, at - QPoint(1, 0), at + QPoint(2, 0));
+}
+
+// An indicator's left edge along its middle row: against the window and the
+// indicator's face beside it (clear of a check mark or a selected circle's dot).
+EdgeContrast IndicatorEdge(const QImage& shot, QWidget* form, QAbstractButton* button) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+  const QRect box =
+      button->style()
+          ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+                           &option, button)
+          .translated(button->mapTo(form, QPoint()));
+  const int y = box.center().y();
+  return EdgeAlong(shot, {box.left() - 1, y}, {box.left() + 3, y});
+}
+
+// The focus frame round an indicator's caption: its left edge along the
+// middle row, against the window outside it.
+double CaptionFocusEdge(const QImage& shot, QWidget* form, QAbstractButton* button) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+  const QRect frame =
+      button->style()
+          ->subElementRect(radio ? QStyle::SE_RadioButtonFocusRect : QStyle::SE_CheckBoxFocusRect,
+                           &option, button)
+          .translated(button->mapTo(form, QPoint()));
+  const int y = frame.center().y();
+  return EdgeAlong(shot, {frame.left() - 1, y}, {frame.left() + 2, y}).window;
+}
+
+// A push button's left edge along its middle row, against the window and the
+// button's face.
+EdgeContrast ButtonEdge(const QImage& shot, QWidget* form, QWidget* button) {
+  const QPoint at = button->mapTo(form, QPoint(0, button->height() / 2));
+  return EdgeAlong(shot, at - QPoint(1, 0), at + QPoint(3, 0));
+}
+
+// The palettes the window is tried in: the default light one, a dark one set
+// on the window, and a dark one a platform theme gives the program before the
+// window is made.
+enum class Scheme { kLight, kDarkOnWindow, kDarkFromTheme };
+
+const char* SchemeName(Scheme scheme) {
+  switch (scheme) {
+    case Scheme::kLight:
+      return "Light";
+    case Scheme::kDarkOnWindow:
+      return "DarkOnWindow";
+    case Scheme::kDarkFromTheme:
+      return "DarkFromTheme";
+  }
+  return "";
+}
+
+void PrintTo(Scheme scheme, std::ostream* out) { *out << SchemeName(scheme); }
+
+class EdgeContrastTest : public FormTest, public testing::WithParamInterface<Scheme> {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    if (GetParam() == Scheme::kDarkOnWindow) form_->setPalette(DarkPalette());
+    if (GetParam() == Scheme::kDarkFromTheme) {
+      QApplication::setPalette(DarkerSchemePalette());
+      Open({});
+    }
+    // The window shows the palette asked for: on it, the edges' figures stand.
+    ASSERT_EQ(form_->palette().color(QPalette::Window), SchemePalette().color(QPalette::Window));
+  }
+  void TearDown() override {
+    form_.reset();
+    QApplication::setPalette(app_palette_);
+  }
+
+  QImage Shot() { return form_->grab().toImage(); }
+
+  QPalette SchemePalette() const {
+    switch (GetParam()) {
+      case Scheme::kLight:
+        return app_palette_;
+      case Scheme::kDarkOnWindow:
+        return DarkPalette();
+      case Scheme::kDarkFromTheme:
+        return DarkerSchemePalette();
+    }
+    return {};
+  }
+
+  const QPalette app_palette_ = QApplication::palette();
+};
+
+INSTANTIATE_TEST_SUITE_P(Palettes, EdgeContrastTest,
+                         testing::Values(Scheme::kLight, Scheme::kDarkOnWindow,
+                                         Scheme::kDarkFromTheme),
+                         [](const testing::TestParamInfo<Scheme>& info) {
+                           return std::string(SchemeName(info.param));
+                         });
+
+// Recorded as test properties too (--gtest_output=xml lists them).
+void ExpectStandsOut(const EdgeContrast& edge, const std::string& what) {
+  SCOPED_TRACE(what);
+  testing::Test::RecordProperty(what + " window",
+                                QString::number(edge.window, 'f', 2).toStdString());
+  testing::Test::RecordProperty(what + " fill", QString::number(edge.fill, 'f', 2).toStdString());
+  EXPECT_GE(edge.window, 3.0) << "against the window";
+  EXPECT_GE(edge.fill, 3.0) << "against its own face";
+}
+
+// Every field, unchecked box and circle stands out 3:1 from the
+// window and from its own face, the focus being on a push button.
+TEST_P(EdgeContrastTest, FieldsAndIndicatorsStandOut) {
+  c().CheckBox4->setChecked(false);
+  c().PW_Group->SetItemIndex(0);
+  c().Bt_Quit->setFocus(Qt::OtherFocusReason);
+  const QImage shot = Shot();
+  for (Edit* field : {c().Ed_Addition, c().Ed_Exclusion, c().Ed_Num, c().Ed_Freq}) {
+    ExpectStandsOut(FieldEdge(shot, form_.get(), field), field->objectName().toStdString());
+  }
+  ExpectStandsOut(IndicatorEdge(shot, form_.get(), c().CheckBox4), "check box");
+  for (int entry : {0, 1}) {
+    ExpectStandsOut(IndicatorEdge(shot, form_.get(), c().PW_Group->Button(entry)),
+                    entry == 0 ? "selected radio button" : "radio button");
+  }
+}
+
+// The outline the keyboard's focus draws stands out 3:1 too, from the window
+// and from the control's face: a field's frame, an indicator's edge (and the
+// frame round its caption, from the window), a push button's outline.
+TEST_P(EdgeContrastTest, KeyboardFocusStandsOut) {
+  // Entries to caption the radio buttons.
+  EXPECT_TRUE(Run([&] { QTest::keyClick(c().CheckBox1, Qt::Key_G, Qt::ControlModifier); }).empty());
+  c().CheckBox4->setChecked(false);
+  c().PW_Group->SetItemIndex(0);
+  // Reached by the Tab key, round the window's tab order.
+  const auto shot_focused = [&](QWidget* widget) {
+    for (int i = 0; i < 20 && !widget->hasFocus(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_TRUE(widget->hasFocus());
+    return Shot();
+  };
+  ExpectStandsOut(FieldEdge(shot_focused(c().Ed_Exclusion), form_.get(), c().Ed_Exclusion),
+                  "focused field");
+  for (QAbstractButton* button : {static_cast<QAbstractButton*>(c().CheckBox4),
+                                  static_cast<QAbstractButton*>(c().PW_Group->Button(0))}) {
+    const std::string name = qobject_cast<QRadioButton*>(button) ? "radio button" : "check box";
+    const QImage shot = shot_focused(button);
+    ExpectStandsOut(IndicatorEdge(shot, form_.get(), button), "focused " + name);
+    const double caption = CaptionFocusEdge(shot, form_.get(), button);
+    RecordProperty("focus frame of " + name, QString::number(caption, 'f', 2).toStdString());
+    EXPECT_GE(caption, 3.0) << "the frame round the caption of the " << name;
+  }
+  ExpectStandsOut(ButtonEdge(shot_focused(c().Bt_Quit), form_.get(), c().Bt_Quit),
+                  "focused push button");
+}
+#endif
+
+// On a light palette the indicators and fields are the plain style's but
+// for their edges, only darkened (where the plain style draws like Fusion;
+// Windows' own style draws them as it is).
+TEST_F(FormPaintTest, LightControlsArePlainButForTheirEdges) {
   // A fresh copy of the style underneath the window's (Fusion here, Windows'
   // own style there).
   const auto* proxy = qobject_cast<const QProxyStyle*>(c().CheckBox1->style());
   ASSERT_NE(proxy, nullptr);
   const std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
   ASSERT_NE(plain, nullptr);
+  const bool mended = plain->name().compare("fusion", Qt::CaseInsensitive) == 0;
+  // The pixels of ours that differ from the plain style's lie on the edge
+  // and are darker; some do, where the edges are mended.
+  const auto expect_edges_darkened = [&](const QImage& ours, const QImage& theirs,
+                                         const std::function<bool(QPoint)>& on_edge) {
+    ASSERT_EQ(ours.size(), theirs.size());
+    int darkened = 0;
+    for (int y = 0; y < ours.height(); ++y) {
+      for (int x = 0; x < ours.width(); ++x) {
+        const QColor mine = ours.pixelColor(x, y);
+        const QColor plain_one = theirs.pixelColor(x, y);
+        if (mine == plain_one) continue;
+        EXPECT_TRUE(on_edge({x, y})) << x << "," << y;
+        EXPECT_LT(qGray(mine.rgb()), qGray(plain_one.rgb())) << x << "," << y;
+        ++darkened;
+      }
+    }
+    if (mended) {
+      EXPECT_GT(darkened, 0);
+    } else {
+      EXPECT_EQ(darkened, 0);
+    }
+  };
   struct Case {
     QAbstractButton* button;
     QStyle::PrimitiveElement element;
@@ -208,7 +445,8 @@ TEST_F(FormPaintTest, LightIndicatorsAreThePlainStyles) {
     QStyleOptionButton option;
     option.initFrom(k.button);
     option.state |= k.button->isChecked() ? QStyle::State_On : QStyle::State_Off;
-    option.rect = k.button->style()->subElementRect(k.rect, &option, k.button);
+    const QRect box = k.button->style()->subElementRect(k.rect, &option, k.button);
+    option.rect = box;
     const auto draw = [&](const QStyle* by) {
       QImage image(k.button->size(), QImage::Format_ARGB32_Premultiplied);
       image.fill(k.button->palette().color(QPalette::Window));
@@ -216,7 +454,34 @@ TEST_F(FormPaintTest, LightIndicatorsAreThePlainStyles) {
       by->drawPrimitive(k.element, &option, &painter, k.button);
       return image;
     };
-    EXPECT_EQ(draw(k.button->style()), draw(plain.get()));
+    // The box's outermost pixels; the circle's within a pixel and a half of its line.
+    const QPointF centre = QPointF(box.center() + QPoint(1, 1)) + QPointF(0.5, 0.5);
+    const qreal radius = (box.width() + (box.width() + 1) % 2) / 2.0 - 1;
+    const auto on_edge = [&](QPoint p) {
+      if (k.element == QStyle::PE_IndicatorCheckBox) {
+        return box.contains(p) && !box.adjusted(1, 1, -1, -1).contains(p);
+      }
+      return std::abs(QLineF(centre, QPointF(p) + QPointF(0.5, 0.5)).length() - radius) <= 1.5;
+    };
+    expect_edges_darkened(draw(k.button->style()), draw(plain.get()), on_edge);
+  }
+  // A field drawn by the plain style beside the window's: its frame's
+  // outermost pixels alone may differ. (Under Windows' own style, left as
+  // it is, the window's fields go straight to it.)
+  if (!mended) return;
+  for (Edit* field : {c().Ed_Addition, c().Ed_Freq}) {
+    SCOPED_TRACE(field->objectName().toStdString());
+    const QImage ours = field->grab().toImage();
+    field->setStyle(plain.get());
+    const QImage theirs = field->grab().toImage();
+    field->setStyle(nullptr);
+    // Its outermost pixels, and the rounded corners' two pixels in.
+    const QRect inner = field->rect().adjusted(1, 1, -1, -1);
+    const QRect middle = field->rect().adjusted(2, 2, -2, -2);
+    expect_edges_darkened(ours, theirs, [&](QPoint p) {
+      return !inner.contains(p) || ((p.x() < middle.left() || p.x() > middle.right()) &&
+                                    (p.y() < middle.top() || p.y() > middle.bottom()));
+    });
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/platform/style.h"
 
+#include <QAbstractButton>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOption>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quorvane::ui {
 namespace {
@@ -19,39 +21,172 @@ double Luminance(const QColor& colour) {
   return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
 
-// Unfilled outlines must stand out 3:1 from the window; the pen aims higher
-// so that an antialiased curve, which covers its pixels only in part, keeps
-// that much.
-constexpr double kOutlineContrast = 4.5;
+// An edge must stand out 3:1 from what it lies on. A line on whole pixels
+// shows its colour as it is and aims just above that; a curve, which covers
+// its pixels only in part once antialiased, aims higher to keep it.
+constexpr double kLineContrast = 3.1;
+constexpr double kCurveContrast = 4.5;
 
-// The window's text colour mixed into its background just far enough for the
-// outline to stand out, or the text colour itself.
-QColor OutlineOn(const QPalette& palette) {
-  const QColor window = palette.color(QPalette::Window);
-  const QColor text = palette.color(QPalette::WindowText);
-  for (int percent = 30; percent < 100; percent += 5) {
-    const double t = percent / 100.0;
-    const QColor mixed = QColor::fromRgbF(
-        static_cast<float>(window.redF() + (text.redF() - window.redF()) * t),
-        static_cast<float>(window.greenF() + (text.greenF() - window.greenF()) * t),
-        static_cast<float>(window.blueF() + (text.blueF() - window.blueF()) * t));
-    if (ContrastRatio(mixed, window) >= kOutlineContrast) return mixed;
-  }
-  return text;
+bool StandsOut(const QColor& colour, const std::vector<QColor>& grounds, double contrast) {
+  return std::all_of(grounds.begin(), grounds.end(), [&](const QColor& ground) {
+    return ContrastRatio(colour, ground) >= contrast;
+  });
 }
 
-// A palette whose window is darker than its text: the light look is the
-// plain style's own and stays as it is.
+// a mixed towards b by the share t (0 to 1), to the nearest 8-bit colour.
+QColor Mix(const QColor& a, const QColor& b, double t) {
+  const auto mix = [t](int x, int y) { return qRound(x + (y - x) * t); };
+  const QColor from = a.toRgb();
+  const QColor to = b.toRgb();
+  return {mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue())};
+}
+
+// from, or the least mix of it towards to that stands out from every ground,
+// or to itself.
+QColor StandOut(const QColor& from, const QColor& to, const std::vector<QColor>& grounds,
+                double contrast) {
+  for (int percent = 0; percent < 100; ++percent) {
+    const QColor mixed = Mix(from, to, percent / 100.0);
+    if (StandsOut(mixed, grounds, contrast)) return mixed;
+  }
+  return to;
+}
+
+// Fusion's own colours for the edges it draws.
+QColor FusionOutline(const QPalette& palette) {
+  return palette.color(QPalette::Window).darker(140);
+}
+
+QColor FusionFocusOutline(const QPalette& palette) {
+  QColor outline = palette.color(QPalette::Highlight).darker(125);
+  if (outline.value() > 160) outline.setHsl(outline.hue(), outline.saturation(), 160);
+  return outline;
+}
+
+// The lightest of the face Fusion shades a push button with.
+QColor FusionButtonFace(const QPalette& palette, bool is_default) {
+  QColor face = palette.color(QPalette::Button);
+  face = face.lighter(100 + std::max(1, (180 - qGray(face.rgb())) / 6));
+  face.setHsv(face.hue(), face.saturation() * 3 / 4, face.value());
+  if (is_default) face = Mix(face, FusionFocusOutline(palette).lighter(130), 0.1);
+  return face.darker(104).lighter(124);
+}
+
+// A palette whose window is darker than its text.
 bool IsDark(const QPalette& palette) {
   return Luminance(palette.color(QPalette::Window)) <
          Luminance(palette.color(QPalette::WindowText));
 }
 
-// The outline is redrawn on Fusion's own line: the desktop's style is Fusion
+// The edges are redrawn on Fusion's own line: the desktop's style is Fusion
 // or a proxy over it (as a platform theme's own style may be).
 bool DrawsLikeFusion(const QStyle* style) {
   while (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) style = proxy->baseStyle();
   return style && style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
+
+bool HasKeyboardFocus(const QStyleOption* option) {
+  return (option->state & QStyle::State_HasFocus) &&
+         (option->state & QStyle::State_KeyboardFocusChange);
+}
+
+// The colour an edge is redrawn in (Fusion's own if it stands out), or an
+// invalid colour where Fusion's own stands out already.
+QColor EdgeColour(QStyle::PrimitiveElement element, const QStyleOption* option,
+                  const QWidget* widget) {
+  const QPalette& palette = option->palette;
+  const QColor window = palette.color(QPalette::Window);
+  const QColor text = palette.color(QPalette::WindowText);
+  const QColor base = palette.color(QPalette::Base);
+  QColor plain;
+  std::vector<QColor> grounds = {window, base};
+  double contrast = kLineContrast;
+  switch (element) {
+    case QStyle::PE_IndicatorCheckBox:
+      // Fusion draws a box only for a button's options.
+      if (!qstyleoption_cast<const QStyleOptionButton*>(option)) return {};
+      plain = HasKeyboardFocus(option) ? FusionFocusOutline(palette)
+                                       : FusionOutline(palette).lighter(110);
+      // On a dark palette the box keeps the bolder outline it has had.
+      if (IsDark(palette)) contrast = kCurveContrast;
+      break;
+    case QStyle::PE_IndicatorRadioButton:
+      plain = HasKeyboardFocus(option) ? FusionFocusOutline(palette) : window.darker(150);
+      contrast = kCurveContrast;
+      break;
+    case QStyle::PE_FrameLineEdit:
+      plain = (option->state & QStyle::State_HasFocus) ? FusionFocusOutline(palette)
+                                                       : FusionOutline(palette);
+      break;
+    case QStyle::PE_PanelButtonCommand: {
+      // Fusion outlines the button the keyboard is on, and the default one
+      // (which a focused button becomes), in the highlight.
+      const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+      const bool is_default = button && (button->features & QStyleOptionButton::DefaultButton) &&
+                              (option->state & QStyle::State_Enabled);
+      if (!HasKeyboardFocus(option) && !is_default) return {};
+      plain = FusionFocusOutline(palette);
+      grounds = {window, FusionButtonFace(palette, is_default)};
+      break;
+    }
+    case QStyle::PE_FrameFocusRect:
+      if (!qstyleoption_cast<const QStyleOptionFocusRect*>(option) ||
+          !(option->state & QStyle::State_KeyboardFocusChange)) {
+        return {};
+      }
+      // Round a caption; a button without one has its indicator outlined.
+      if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
+          button && button->text().isEmpty()) {
+        return {};
+      }
+      plain = FusionFocusOutline(palette);
+      plain.setAlpha(80);
+      plain = plain.darker(120);
+      // Drawn see-through over the window.
+      plain = Mix(window, plain, plain.alphaF());
+      grounds = {window};
+      break;
+    default:
+      return {};
+  }
+  if (StandsOut(plain, grounds, contrast)) return {};
+  return StandOut(plain, text, grounds, contrast);
+}
+
+// The edge again, on Fusion's own line, in a colour that shows.
+void RedrawEdge(QStyle::PrimitiveElement element, const QRect& rect, const QColor& colour,
+                QPainter* painter) {
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, true);
+  painter->setPen(QPen(colour));
+  painter->setBrush(Qt::NoBrush);
+  switch (element) {
+    case QStyle::PE_IndicatorCheckBox:
+      painter->translate(0.5, 0.5);
+      painter->drawRect(rect.adjusted(0, 0, -1, -1));
+      break;
+    case QStyle::PE_IndicatorRadioButton: {
+      const QPointF centre = rect.center() + QPoint(1, 1);
+      const qreal radius = (rect.width() + (rect.width() + 1) % 2) / 2.0 - 1;
+      painter->drawEllipse(centre, radius, radius);
+      break;
+    }
+    case QStyle::PE_FrameLineEdit:
+      painter->translate(0.5, 0.5);
+      painter->drawRoundedRect(rect.adjusted(0, 0, -1, -1), 2, 2);
+      break;
+    case QStyle::PE_PanelButtonCommand:
+      painter->translate(0.5, -0.5);
+      painter->drawRoundedRect(rect.adjusted(0, 1, -1, 0), 2.0, 2.0);
+      break;
+    case QStyle::PE_FrameFocusRect:
+      painter->translate(0.5, 0.5);
+      painter->drawRoundedRect(rect.adjusted(0, 0, -1, -1), 1, 1);
+      break;
+    default:
+      break;
+  }
+  painter->restore();
 }
 
 }  // namespace
@@ -65,27 +200,15 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 void Style::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                           const QWidget* widget) const {
   QProxyStyle::drawPrimitive(element, option, painter, widget);
-  if ((element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) ||
-      !IsDark(option->palette) || !DrawsLikeFusion(baseStyle())) {
+  if (!DrawsLikeFusion(baseStyle())) return;
+  // A flat push button has no outline to mend.
+  if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+      element == PE_PanelButtonCommand &&
+      (!button || (button->features & QStyleOptionButton::Flat))) {
     return;
   }
-  // A control reached by the keyboard has its outline in the highlight colour.
-  if ((option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange)) return;
-  // The outline again, on the plain style's own line, in a colour that shows.
-  painter->save();
-  painter->setRenderHint(QPainter::Antialiasing, true);
-  painter->setPen(QPen(OutlineOn(option->palette)));
-  painter->setBrush(Qt::NoBrush);
-  const QRect rect = option->rect;
-  if (element == PE_IndicatorCheckBox) {
-    painter->translate(0.5, 0.5);
-    painter->drawRect(rect.adjusted(0, 0, -1, -1));
-  } else {
-    const QPointF centre = rect.center() + QPoint(1, 1);
-    const qreal radius = (rect.width() + (rect.width() + 1) % 2) / 2.0 - 1;
-    painter->drawEllipse(centre, radius, radius);
-  }
-  painter->restore();
+  const QColor colour = EdgeColour(element, option, widget);
+  if (colour.isValid()) RedrawEdge(element, option->rect, colour, painter);
 }
 
 int Style::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

@@ -7,8 +7,10 @@
 namespace quorvane::ui {
 
 /// The desktop's style (Fusion unless the user picks another), with the
-/// outlines of check boxes and radio buttons kept visible on dark palettes,
-/// and no text cursor in a field that has not the focus.
+/// edges of fields, check boxes and radio buttons, and the outlines the
+/// keyboard's focus draws, standing out 3:1 from the window and from the
+/// control's face on light and dark palettes alike (where the style draws
+/// like Fusion), and no text cursor in a field that has not the focus.
 class Style : public QProxyStyle {
   Q_OBJECT
 
