@@ -12,6 +12,7 @@ packages=(
   qt6-wayland
   libgtest-dev
   fonts-vlgothic fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
+  qt6ct
   xvfb xauth libxcb1-dev
   dbus-daemon at-spi2-core
   gettext locales

@@ -59,8 +59,15 @@ int TagOf(const QObject* sender) { return sender ? sender->property("Tag").toInt
 TForm1::TForm1(const std::vector<std::string>& args, quorvane::SecureBits& random,
                quorvane::ui::Clipboard& clipboard, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), random_(random), clipboard_(clipboard) {
+  // The form's faces are the window's, its menus' and its tool-tips' own
+  // fonts, whatever font a platform theme gives the application, then or
+  // later. The window's is set before the controls are made, which take it
+  // from the window as they are made.
+  setFont(quorvane::ui::WindowFont());
   ui->setupUi(this);
-  // The letter count's own face; every other control has the application's.
+  for (QMenu* menu : findChildren<QMenu*>()) menu->setFont(font());
+  quorvane::ui::KeepToolTipFont(this, font());
+  // The letter count's own face.
   ui->Ed_Num->setFont(quorvane::ui::InstalledFont(QStringLiteral("System"), 19));
   quorvane::ui::UseCaptionStyle(this, {ui->GroupBox1, ui->PW_Group});
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -1,6 +1,7 @@
 // Records and closes the modal message boxes a command opens.
 #pragma once
 
+#include <QFont>
 #include <QMessageBox>
 #include <QString>
 #include <QTimer>
@@ -14,6 +15,7 @@ struct SeenBox {
   int buttons;
   QWidget* focus_while_up;  // the main window's focus widget while the box was up
   bool application_modal;   // every other window of the program takes no input
+  QFont text_font;          // the font its text is drawn in
 };
 
 /// While alive, closes every modal message box with OK and records it.

@@ -1,6 +1,7 @@
 // The main window as drawn: places, captions, fonts, menus and tool-tips.
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -18,6 +19,10 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QToolTip>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "form_fixture.h"
 #include "ui/platform/desktop.h"
@@ -499,6 +504,127 @@ TEST_F(FormLayoutTest, ContextMenuKeyOpensAtTheOwnersCorner) {
   EXPECT_EQ(menu->objectName(), "PopupMenu3");
   EXPECT_EQ(menu->pos(), c().GroupBox1->mapToGlobal(QPoint(0, 0)));
   menu->close();
+}
+
+// A platform theme's application font for as long as it lives: under a real
+// theme (CTest runs these tests under qt6ct too, QUORVANE_TEST_THEME_FONT
+// naming the family it is set to) the one the theme sets from its queued
+// call once the event loop runs; else an installed proportional face, bold
+// and slanted, set here as such a theme sets it.
+class ThemeFont {
+ public:
+  ThemeFont() : before_(QApplication::font()) {
+    const QString family = qEnvironmentVariable("QUORVANE_TEST_THEME_FONT");
+    if (!family.isEmpty()) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::font().family() == family; }))
+          << "the theme set no font";
+    } else {
+      QApplication::setFont(Proportional());
+      set_here_ = true;
+    }
+    // The widgets learn of the change from posted events.
+    QCoreApplication::processEvents();
+  }
+  ThemeFont(const ThemeFont&) = delete;
+  ThemeFont& operator=(const ThemeFont&) = delete;
+  ~ThemeFont() {
+    if (!set_here_) return;
+    QApplication::setFont(before_);
+    QCoreApplication::processEvents();
+  }
+
+ private:
+  // An installed proportional family, 13 points, bold and slanted.
+  static QFont Proportional() {
+    QStringList families = QFontDatabase::families(QFontDatabase::Latin);
+    families.prepend(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    for (const QString& family : families) {
+      QFont font(family);
+      font.setPointSize(13);
+      font.setBold(true);
+      font.setItalic(true);
+      const QFontMetrics metrics(font);
+      if (metrics.horizontalAdvance('l') < metrics.horizontalAdvance('M')) return font;
+    }
+    return {};
+  }
+
+  QFont before_;
+  bool set_here_ = false;
+};
+
+// The fonts among fonts that are not the form's face (the stand-in family,
+// upright, of normal weight, pixels high, l, 1, I and i as wide as M), one
+// line each; nothing when all are.
+std::string OffFace(const std::vector<std::pair<QString, QFont>>& fonts, const QString& stand_in,
+                    int pixels) {
+  std::string off;
+  for (const auto& [name, font] : fonts) {
+    const QFontInfo info(font);
+    const QFontMetrics metrics(font);
+    bool fixed = true;
+    for (const char c : {'l', '1', 'I', 'i'}) {
+      fixed = fixed && metrics.horizontalAdvance(c) == metrics.horizontalAdvance('M');
+    }
+    if (info.family() != stand_in || info.pixelSize() != pixels || info.bold() || info.italic() ||
+        !fixed) {
+      off += name.toStdString() + ": " + font.toString().toStdString() + "\n";
+    }
+  }
+  return off;
+}
+
+// Every control, result entry, field and pop-up menu of a window keeps the
+// form's fixed-pitch faces at their pixel heights whatever application font
+// a platform theme sets: after the window is made (as qt6ct does) and before.
+// So do the fields' editing menus, the tool-tips and the message boxes.
+TEST_F(FormLayoutTest, FacesHoldUnderAPlatformThemesFont) {
+  const QString stand_in =
+      quorvane::ui::ListedFamily(QString::fromLatin1(quorvane::ui::kFixedPitchFace)).value_or("");
+  ASSERT_FALSE(stand_in.isEmpty());
+  const ThemeFont theme;
+  {
+    const QFontMetrics metrics(QApplication::font());
+    ASSERT_NE(metrics.horizontalAdvance('l'), metrics.horizontalAdvance('M'))
+        << "the theme's font is proportional";
+  }
+  for (const bool made_after : {false, true}) {
+    SCOPED_TRACE(made_after ? "window made after the theme's font" : "window made before");
+    if (made_after) Open({});
+    std::vector<std::pair<QString, QFont>> faces{{"TForm1", form_->font()}};
+    for (QWidget* w : form_->findChildren<QWidget*>()) {
+      if (w == c().Ed_Num) continue;
+      faces.emplace_back(QLatin1String(w->metaObject()->className()) + ' ' + w->objectName(),
+                         w->font());
+    }
+    EXPECT_EQ(OffFace(faces, stand_in, 16), "");
+    EXPECT_EQ(OffFace({{"Ed_Num", c().Ed_Num->font()}}, stand_in, 19), "");
+
+    const QPoint at(3, 3);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, c().Ed_Addition->mapToGlobal(at));
+    QApplication::sendEvent(c().Ed_Addition, &event);
+    QMenu* editing = OpenMenu();
+    ASSERT_NE(editing, nullptr);
+    EXPECT_EQ(OffFace({{"editing menu", editing->font()}}, stand_in, 16), "");
+    editing->close();
+
+    {
+      QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), c().CheckBox4->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(c().CheckBox4, &tip);
+      QWidget* label = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits("QTipLabel") && w->isVisible()) label = w;
+      }
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(OffFace({{"tool-tip", label->font()}}, stand_in, 16), "");
+      QToolTip::hideText();
+    }
+    UncheckAll(c());
+    const std::vector<SeenBox> boxes =
+        Run([&] { QTest::mouseClick(c().Bt_Generate, Qt::LeftButton); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(OffFace({{"message box", boxes[0].text_font}}, stand_in, 16), "");
+  }
 }
 
 // Tool-tips show on the symbol boxes and on everything in Panel1, nowhere else.

@@ -14,10 +14,13 @@
 #include <QStyleOptionButton>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "form_fixture.h"
 #include "ui/platform/style.h"
@@ -103,34 +106,93 @@ TEST_F(FormPaintTest, HiddenSelectionFollowsThePalette) {
 #endif
 }
 
+// How much ink a pixel drawn dark on white holds: 0 (none) to 1.
+double Coverage(const QImage& image, int x, int y) {
+  return (255 - qGray(image.pixel(x, y))) / 255.0;
+}
+
+// The ink in each row of box, in pixels.
+std::vector<double> RowInk(const QImage& image, const QRect& box) {
+  std::vector<double> rows;
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    double sum = 0;
+    for (int x = box.left(); x <= box.right(); ++x) sum += Coverage(image, x, y);
+    rows.push_back(sum);
+  }
+  return rows;
+}
+
+// The rows from top to bottom, as fractions of their count.
+std::vector<double> Band(const std::vector<double>& rows, double top, double bottom) {
+  const auto at = [&](double f) {
+    return rows.begin() + qRound(f * static_cast<double>(rows.size() - 1));
+  };
+  return std::vector<double>(at(top), at(bottom) + 1);
+}
+
+// An image of side pixels at ratio device pixels per pixel, white.
+QImage WhiteImage(int side, qreal ratio) {
+  QImage image(QSize(side, side) * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::white);
+  return image;
+}
+
 // The "×" before the frequency is a multiplication sign, not the letter x:
-// wider than a half-width cell, as tall as it is wide, centred in its
-// kanji-wide cell and on the face's math axis (the middle of the plus sign),
-// and clear of the field beside it.
+// a square at least 10 pixels a side, centred in the label's 16-pixel cell,
+// drawn with the strokes of the face (as heavy as the stem of its full-width
+// plus), clear of the field beside it; so at the screen's density and at
+// 1.5 and 2 device pixels a pixel, where each figure scales with the density.
 TEST_F(FormPaintTest, TimesSignIsNoLetter) {
   QLabel* mark = c().Label5;
   ASSERT_EQ(mark->text(), "×");
-  const auto ink_of = [&](const QString& text) {
-    QLabel twin(text, form_.get());
-    twin.setGeometry(mark->geometry());
-    twin.setAlignment(mark->alignment());
-    return InkBox(twin.grab().toImage());
-  };
-  const QRect x = ink_of(QStringLiteral("x"));
-  const QRect plus = ink_of(QStringLiteral("＋"));
-  const QRect times = InkBox(mark->grab().toImage());
-  ASSERT_FALSE(x.isEmpty());
-  ASSERT_FALSE(times.isEmpty());
-  const int half_width = QFontMetrics(mark->font()).horizontalAdvance('x');
-  EXPECT_GT(times.width(), half_width) << "full width";
-  EXPECT_GT(times.width(), x.width() + 2);
-  EXPECT_LT(times.right(), c().Ed_Freq->x() - mark->x()) << "clear of the field";
-  EXPECT_LE(std::abs(times.width() - times.height()), 2) << "as tall as it is wide";
-  EXPECT_LE(std::abs(times.center().x() - half_width), 1) << "centred in its cell";
-  EXPECT_LE(std::abs(times.center().y() - plus.center().y()), 1) << "on the math axis";
   // Its place and size are the form's.
-  EXPECT_EQ(mark->geometry(), QRect(1, 8, 16, 16));
+  ASSERT_EQ(mark->geometry(), QRect(1, 8, 16, 16));
   EXPECT_EQ(c().Ed_Freq->geometry(), QRect(15, 0, 26, 24));
+  for (const qreal ratio : {mark->devicePixelRatioF(), 1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(testing::Message() << "device pixels a pixel: " << ratio);
+    QImage sign = WhiteImage(16, ratio);
+    mark->render(&sign, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QRect times = InkBox(sign);
+    ASSERT_FALSE(times.isEmpty());
+    // The face's stem: down the full-width plus's upright bar, above its crossbar.
+    QImage plus = WhiteImage(16, ratio);
+    {
+      QPainter painter(&plus);
+      painter.setFont(mark->font());
+      painter.setPen(Qt::black);
+      painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("＋"));
+    }
+    const std::vector<double> upright = Band(RowInk(plus, InkBox(plus)), 0, 0.4);
+    const double stem = *std::min_element(upright.begin(), upright.end());
+    // Above the crossing each row crosses both strokes, slanted at 45 degrees.
+    const std::vector<double> arms = Band(RowInk(sign, times), 0.15, 0.35);
+    const double stroke =
+        std::accumulate(arms.begin(), arms.end(), 0.0) / arms.size() / (2 * std::sqrt(2.0));
+    const int cell = qRound(16 * ratio);
+    const int left = times.left(), right = cell - 1 - times.right();
+    const int top = times.top(), bottom = cell - 1 - times.bottom();
+    // Shown in the XML report (--gtest_output=xml).
+    RecordProperty("times_sign_at_" + std::to_string(qRound(ratio * 100)),
+                   (QStringLiteral("%1x%2 px, margins left %3 right %4 top %5 bottom %6, "
+                                   "stroke %7 px, stem %8 px")
+                        .arg(times.width())
+                        .arg(times.height())
+                        .arg(left)
+                        .arg(right)
+                        .arg(top)
+                        .arg(bottom)
+                        .arg(stroke, 0, 'f', 2)
+                        .arg(stem, 0, 'f', 2))
+                       .toStdString());
+    EXPECT_LE(std::abs(times.width() - times.height()), 1) << "square";
+    EXPECT_GE(times.width(), qFloor(10 * ratio));
+    EXPECT_GE(times.height(), qFloor(10 * ratio));
+    EXPECT_LE(std::abs(left - right), 1) << "centred across its cell";
+    EXPECT_LE(std::abs(top - bottom), 1) << "centred down its cell";
+    EXPECT_NEAR(stroke, stem, 0.3 * stem) << "the face's stroke";
+    EXPECT_LT(times.right(), (c().Ed_Freq->x() - mark->x()) * ratio) << "clear of the field";
+  }
 }
 
 // The contrast of an indicator's outline against the window: the strongest

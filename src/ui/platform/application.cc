@@ -95,11 +95,13 @@ void InitApplication() {
   // Qt's own texts (the editing menu, the boxes' buttons) in the window's
   // language whatever the locale; installed before any widget exists.
   InstallQtTranslation(QtTranslationsDir());
-  // The window's face, 16 pixels high, for every control, menu, box and
-  // tool-tip of the program. Plain fonts, not a style sheet: that would send
-  // every control's painting through the style-sheet style, at start-up and
-  // at every repaint.
-  QApplication::setFont(InstalledFont(QStringLiteral("ＭＳ ゴシック"), 16));
+  // The window's face for every control, menu, box and tool-tip of the
+  // program. Plain fonts, not a style sheet: that would send every control's
+  // painting through the style-sheet style, at start-up and at every repaint.
+  // A platform theme may set its own application font later (qt6ct does once
+  // the event loop runs): the window and its menus and boxes hold the face
+  // as their own font too.
+  QApplication::setFont(WindowFont());
   InstallWindowAccessibility();
   // The window is drawn in pixels, its faces sized in pixels: the style's
   // boxes, circles, arrows and margins are sized for 96 dpi too, or with Qt's
@@ -108,6 +110,11 @@ void InitApplication() {
   // 96-dpi pixels and this changes nothing.)
   QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
   QApplication::setStyle(new Style);
+}
+
+QFont WindowFont() {
+  static const QString family = InstalledFace(QStringLiteral("ＭＳ ゴシック"));
+  return PixelFont(family, 16);
 }
 
 QIcon AppIcon() {

@@ -15,6 +15,10 @@ inline constexpr char kAppTitle[] = "Quorvane";
 /// accessible role and the program's face; call before any widget.
 void InitApplication();
 
+/// The window's face, 16 pixels high: "ＭＳ ゴシック" or the installed face
+/// that stands in for it (found once), every property its own (PixelFont).
+QFont WindowFont();
+
 /// The program's icon, in every size it ships.
 QIcon AppIcon();
 

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QToolTip>
 #include <QTranslator>
 #include <QWidget>
 
@@ -64,11 +65,48 @@ QString InstalledFace(const QString& face, const QString& stand_in) {
   return SystemFixedPitchFamily();
 }
 
-QFont InstalledFont(const QString& face, int pixels) {
-  QFont font(InstalledFace(face));
+QFont PixelFont(const QString& family, int pixels) {
+  QFont font(family);
   font.setPixelSize(pixels);
+  font.setResolveMask(QFont::AllPropertiesResolved);
   return font;
 }
+
+QFont InstalledFont(const QString& face, int pixels) {
+  return PixelFont(InstalledFace(face), pixels);
+}
+
+namespace {
+
+class ToolTipFont : public QObject {
+ public:
+  ToolTipFont(QObject* owner, const QFont& font) : QObject(owner), font_(font) {
+    Apply();
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // A new application font drops the tool-tips' own once this event has
+    // been handled: theirs is set back after that.
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationFontChange) {
+      QMetaObject::invokeMethod(
+          this, [this] { Apply(); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  void Apply() {
+    if (QToolTip::font() != font_) QToolTip::setFont(font_);
+  }
+
+  QFont font_;
+};
+
+}  // namespace
+
+void KeepToolTipFont(QObject* owner, const QFont& font) { new ToolTipFont(owner, font); }
 
 bool InstallQtTranslation(const QString& dir) {
   auto* translator = new QTranslator(QCoreApplication::instance());

@@ -25,8 +25,15 @@ std::optional<QString> ListedFamily(const QString& name);
 /// never falls back to a proportional one.
 QString InstalledFace(const QString& face,
                       const QString& stand_in = QLatin1String(kFixedPitchFace));
-/// A font of the installed family that draws face (InstalledFace), pixels high.
+/// A font of family, pixels high, with every property its own: set on a
+/// widget, no font the platform theme gives the application fills in any of
+/// them (family, size, weight, slant and the rest).
+QFont PixelFont(const QString& family, int pixels);
+/// PixelFont of the installed family that draws face (InstalledFace).
 QFont InstalledFont(const QString& face, int pixels);
+/// Keeps font as the tool-tips' while owner lives, also once a platform
+/// theme has set another application font (which drops any font for them).
+void KeepToolTipFont(QObject* owner, const QFont& font);
 /// Installs Qt's own Japanese texts from dir; returns false, leaving Qt's
 /// English texts and saying nothing, when they are not there.
 bool InstallQtTranslation(const QString& dir);

@@ -1,8 +1,10 @@
 #include "ui/platform/edit.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QMenu>
 
 #include <algorithm>
 #include <utility>
@@ -59,6 +61,16 @@ void Edit::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange && !applying_colours_ && !selection_shown_) {
     ApplySelectionColours();
   }
+}
+
+void Edit::contextMenuEvent(QContextMenuEvent* event) {
+  // The standard editing menu, in the window's face: a pop-up menu is a
+  // window of its own and takes no font from the field.
+  QMenu* menu = createStandardContextMenu();
+  if (!menu) return;
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setFont(window()->font());
+  menu->popup(event->globalPos());
 }
 
 void Edit::ShowSelection(bool shown) {

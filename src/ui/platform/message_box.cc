@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "ui/platform/application.h"
 #include "ui/platform/cp932_text.h"
 
 namespace quorvane::ui {
@@ -16,6 +17,7 @@ void ShowBox(QWidget* owner, const QString& text, const QString& title, BoxIcon 
                                                  QMessageBox::Critical};
   QMessageBox box(kIcons[static_cast<int>(icon)], title, text, QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);
+  box.setFont(WindowFont());
   box.setWindowModality(Qt::ApplicationModal);
   // Activation and focus go back where they were once the box is closed.
   const QPointer<QWidget> active = QApplication::activeWindow();

@@ -4,9 +4,9 @@
 #include <QLabel>
 
 /// Shows its caption "×" as a multiplication sign nobody takes for the
-/// letter x: across the square of the face's full-width plus sign, so centred
-/// in a kanji-wide cell and on the math axis, as wide as the plus and with its
-/// stroke. Any other caption shows as a plain label's would.
+/// letter x: a square centred in a kanji-wide cell, as wide as the face's
+/// full-width plus sign and with its stroke. Any other caption shows as a
+/// plain label's would.
 class TimesLabel : public QLabel {
   Q_OBJECT
 
