@@ -464,9 +464,11 @@ TEST_P(EdgeContrastTest, KeyboardFocusStandsOut) {
 TEST_F(FormPaintTest, LightControlsArePlainButForTheirEdges) {
   // A fresh copy of the style underneath the window's (Fusion here, Windows'
   // own style there).
-  const auto* proxy = qobject_cast<const QProxyStyle*>(c().CheckBox1->style());
-  ASSERT_NE(proxy, nullptr);
-  const std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+  // (A theme's own proxy, such as qt6ct's, may stand between.)
+  const QStyle* base = c().CheckBox1->style();
+  ASSERT_NE(qobject_cast<const QProxyStyle*>(base), nullptr);
+  while (const auto* proxy = qobject_cast<const QProxyStyle*>(base)) base = proxy->baseStyle();
+  const std::unique_ptr<QStyle> plain(QStyleFactory::create(base->name()));
   ASSERT_NE(plain, nullptr);
   const bool mended = plain->name().compare("fusion", Qt::CaseInsensitive) == 0;
   // The pixels of ours that differ from the plain style's lie on the edge
