@@ -1,4 +1,10 @@
 // The main window as drawn: places, captions, fonts, menus and tool-tips.
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <imm.h>
+#endif
+
 #include <QAction>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -125,9 +131,10 @@ TEST_F(FormLayoutTest, TypingLimitsAndInputMethod) {
   EXPECT_EQ(c().Ed_Freq->TypingLimit(), 0);
   // What an input method asks of the focused field, in both of the ways
   // Qt's frameworks ask it: only the frequency takes composed text.
-  for (const auto& [field, enabled] :
-       {std::pair{c().Ed_Num, false}, {c().Ed_Addition, false}, {c().Ed_Exclusion, false},
-        {c().Ed_Freq, true}}) {
+  for (const auto& [field, enabled] : {std::pair{c().Ed_Num, false},
+                                       {c().Ed_Addition, false},
+                                       {c().Ed_Exclusion, false},
+                                       {c().Ed_Freq, true}}) {
     SCOPED_TRACE(field->objectName().toStdString());
     EXPECT_EQ(field->ImeEnabled(), enabled);
     field->setFocus(Qt::TabFocusReason);
@@ -137,6 +144,14 @@ TEST_F(FormLayoutTest, TypingLimitsAndInputMethod) {
     QInputMethodQueryEvent query(Qt::ImEnabled);
     QCoreApplication::sendEvent(QGuiApplication::focusObject(), &query);
     EXPECT_EQ(query.value(Qt::ImEnabled).toBool(), enabled);
+#ifdef _WIN32
+    // Windows' IME goes by the window's input context, which Qt takes away
+    // while the focused field answers ImEnabled false.
+    const auto window = reinterpret_cast<HWND>(form_->winId());
+    const HIMC context = ImmGetContext(window);
+    EXPECT_EQ(context != nullptr, enabled);
+    if (context) ImmReleaseContext(window, context);
+#endif
   }
 }
 
