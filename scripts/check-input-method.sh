@@ -125,7 +125,10 @@ run_with() {
   local status=0
   QT_QPA_PLATFORM=xcb timeout 300 "$check" || status=$?
   stop_services
-  ((status == 0)) || fail "$framework: the fields did not take what they should (exit $status)"
+  if ((status != 0)); then
+    tail -n 30 "$tmp/$framework.log" >&2
+    fail "$framework: the fields did not take what they should (exit $status)"
+  fi
 }
 
 # Debian's Python first: ibus-anthy runs "python3" from the PATH.
