@@ -1,4 +1,10 @@
 // The main window as drawn: places, captions, fonts, menus and tool-tips.
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <imm.h>
+#endif
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -153,6 +159,14 @@ TEST_F(FormLayoutTest, TypingLimitsAndInputMethod) {
     QInputMethodQueryEvent query(Qt::ImEnabled);
     QCoreApplication::sendEvent(QGuiApplication::focusObject(), &query);
     EXPECT_EQ(query.value(Qt::ImEnabled).toBool(), enabled);
+#ifdef _WIN32
+    // Windows' IME goes by the window's input context, which Qt takes away
+    // while the focused field answers ImEnabled false.
+    const auto window = reinterpret_cast<HWND>(form_->winId());
+    const HIMC context = ImmGetContext(window);
+    EXPECT_EQ(context != nullptr, enabled);
+    if (context) ImmReleaseContext(window, context);
+#endif
   }
 }
 
