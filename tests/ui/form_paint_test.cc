@@ -301,17 +301,25 @@ EdgeContrast FieldEdge(const QImage& shot, QWidget* form, QWidget* field) {
   return EdgeAlong(shot, at - QPoint(1, 0), at + QPoint(2, 0));
 }
 
+// A check box's or radio button's indicator, or the focus frame round its
+// caption, where the window shows it.
+QRect ButtonPart(QWidget* form, QAbstractButton* button, bool focus_frame) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+  const QStyle::SubElement part =
+      focus_frame ? (radio ? QStyle::SE_RadioButtonFocusRect : QStyle::SE_CheckBoxFocusRect)
+                  : (radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator);
+  return button->style()
+      ->subElementRect(part, &option, button)
+      .translated(button->mapTo(form, QPoint()));
+}
+
 // An indicator's left edge along its middle row: against the window and the
 // indicator's face beside it (clear of a check mark or a selected circle's dot).
 EdgeContrast IndicatorEdge(const QImage& shot, QWidget* form, QAbstractButton* button) {
-  QStyleOptionButton option;
-  option.initFrom(button);
-  const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
-  const QRect box =
-      button->style()
-          ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
-                           &option, button)
-          .translated(button->mapTo(form, QPoint()));
+  const QRect box = ButtonPart(form, button, false);
   const int y = box.center().y();
   return EdgeAlong(shot, {box.left() - 1, y}, {box.left() + 3, y});
 }
@@ -319,15 +327,7 @@ EdgeContrast IndicatorEdge(const QImage& shot, QWidget* form, QAbstractButton* b
 // The focus frame round an indicator's caption: its left edge along the
 // middle row, against the window outside it.
 double CaptionFocusEdge(const QImage& shot, QWidget* form, QAbstractButton* button) {
-  QStyleOptionButton option;
-  option.initFrom(button);
-  option.text = button->text();
-  const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
-  const QRect frame =
-      button->style()
-          ->subElementRect(radio ? QStyle::SE_RadioButtonFocusRect : QStyle::SE_CheckBoxFocusRect,
-                           &option, button)
-          .translated(button->mapTo(form, QPoint()));
+  const QRect frame = ButtonPart(form, button, true);
   const int y = frame.center().y();
   return EdgeAlong(shot, {frame.left() - 1, y}, {frame.left() + 2, y}).window;
 }
