@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -34,12 +33,16 @@ void Label::FitCaption() {
   // pixel does).
   const QFontMetricsF metrics(font(), this);
   const QRectF line = metrics.boundingRect(QRectF(), Qt::TextShowMnemonic, text());
-  QString shown = text();
-  shown.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+  // The caption as shown: each "&" drops out, and "&&" shows as one.
+  const QString caption = text();
+  QString shown;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+    shown += caption[i];
+  }
   const QRectF ink = metrics.boundingRect(shown).translated(0, metrics.ascent());
-  const QRectF caption = line.united(ink);
+  const QRectF box = line.united(ink);
   const QMargins frame = contentsMargins();
-  resize(
-      static_cast<int>(std::ceil(caption.right())) + frame.left() + frame.right() + 2 * margin(),
-      static_cast<int>(std::ceil(caption.bottom())) + frame.top() + frame.bottom() + 2 * margin());
+  resize(static_cast<int>(std::ceil(box.right())) + frame.left() + frame.right() + 2 * margin(),
+         static_cast<int>(std::ceil(box.bottom())) + frame.top() + frame.bottom() + 2 * margin());
 }
