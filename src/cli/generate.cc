@@ -4,6 +4,7 @@
 #include <atomic>
 #include <barrier>
 #include <cstddef>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -91,16 +92,39 @@ std::exception_ptr Generate(const std::string& pool, int letters, int64_t count,
     }
   };
 
-  std::vector<std::jthread> workers;
-  for (std::size_t t = 1; t < n; ++t) {
-    workers.emplace_back([&run, t] {
-      // A stream of the thread's own: the process stream is not shared.
-      SecureBits bits;
-      SecureDraw draw(bits);
-      run(t, draw);
-    });
-  }
+  // Made before any worker starts: nothing is left to join if it fails.
   SystemDraw draw;
+  std::vector<std::jthread> workers;
+  std::size_t started = 1;
+  try {
+    workers.reserve(n - 1);
+    for (; started < n; ++started) {
+      workers.emplace_back([&run, &failures, &stop, &sync, t = started] {
+        try {
+          // A stream of the thread's own: the process stream is not shared.
+          SecureBits bits;
+          SecureDraw draw(bits);
+          run(t, draw);
+        } catch (...) {
+          // Only setting up the stream throws (run keeps its own failures),
+          // so this thread has not reached the barrier yet.
+          failures[t] = std::current_exception();
+          stop = true;
+          sync.arrive_and_drop();
+        }
+      });
+    }
+  } catch (const std::system_error& e) {
+    failures[started] = std::make_exception_ptr(ThreadNotStarted(e.code().value()));
+  } catch (...) {
+    failures[started] = std::current_exception();
+  }
+  if (started < n) {
+    // The threads that did start end after their first round, of which
+    // nothing is written; the barrier no longer waits for the others.
+    stop = true;
+    for (std::size_t t = started; t < n; ++t) sync.arrive_and_drop();
+  }
   run(0, draw);
   workers.clear();  // joins
   for (const std::exception_ptr& f : failures) {
