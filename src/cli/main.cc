@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -47,6 +49,15 @@ void WriteError(const std::string& text) {
 }
 
 void Say(const std::string& text) { WriteError(std::string(kName) + ": " + text + "\n"); }
+
+// Out of memory ends the program where it is found, with its message
+// written without taking memory: throwing takes memory too.
+[[noreturn]] void OutOfMemory() {
+  for (const char* piece : {kName, ": ", Tr("out of memory"), "\n"}) {
+    quorvane::cli::platform::Write(kStandardError, piece, std::strlen(piece));
+  }
+  std::_Exit(kFailure);
+}
 
 void PrintEntropy(const std::string& pool, int letters) {
   const quorvane::PasswordStrength s = quorvane::StrengthOf(pool, letters);
@@ -135,6 +146,11 @@ int Run(int argc, char** argv) {
   if (failure) {
     try {
       std::rethrow_exception(failure);
+    } catch (const quorvane::cli::ThreadNotStarted& e) {
+      Say(Format(Tr("cannot start a thread (%s): %s"), std::strerror(e.error()),
+                 Written(out.lines_written()).c_str()));
+    } catch (const std::bad_alloc&) {
+      OutOfMemory();
     } catch (const quorvane::AppError& e) {
       const std::string what = e.what() == quorvane::messages::RandomUnavailable()
                                    ? Tr("the kernel gave no random numbers")
@@ -149,6 +165,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_new_handler(OutOfMemory);
   quorvane::cli::platform::PrepareStandardStreams();
   quorvane::OccupyClosedStandardFds();
   quorvane::MakeNonDumpable();  // the passwords stay out of core files
@@ -159,6 +176,8 @@ int main(int argc, char** argv) {
     for (std::string& a : args) utf8_argv.push_back(a.data());
     utf8_argv.push_back(nullptr);
     return Run(static_cast<int>(args.size()), utf8_argv.data());
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
   } catch (const std::exception& e) {
     Say(e.what());
     return kFailure;

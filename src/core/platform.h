@@ -36,7 +36,8 @@ class Cp932Converter {
  public:
   enum class Direction { kUtf8ToCp932, kCp932ToUtf8 };
 
-  /// Throws std::runtime_error when the system cannot convert this way.
+  /// Throws std::runtime_error when the system cannot convert this way,
+  /// std::bad_alloc when memory is short.
   explicit Cp932Converter(Direction direction);
   ~Cp932Converter();
   Cp932Converter(const Cp932Converter&) = delete;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,17 @@ const char* ToCode(Cp932Converter::Direction d) {
 
 const char* FromCode(Cp932Converter::Direction d) {
   return d == Cp932Converter::Direction::kUtf8ToCp932 ? "UTF-8" : "CP932";
+}
+
+// glibc's iconv_open says EINVAL, as for a conversion it does not have,
+// also when it could not map the conversion's module for lack of memory. A
+// failure where not even that much address space is left is the latter.
+bool NoRoomForConverter() {
+  constexpr std::size_t kRoom = std::size_t{2} << 20;  // the module and its tables, with room
+  void* p = ::mmap(nullptr, kRoom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) return true;
+  ::munmap(p, kRoom);
+  return false;
 }
 
 }  // namespace
@@ -56,6 +68,7 @@ bool Cp932Available() {
 Cp932Converter::Cp932Converter(Direction direction) : direction_(direction) {
   iconv_t cd = iconv_open(ToCode(direction_), FromCode(direction_));
   if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (errno == ENOMEM || NoRoomForConverter()) throw std::bad_alloc();
     throw std::runtime_error(std::string("iconv cannot convert ") + FromCode(direction_) + " to " +
                              ToCode(direction_));
   }
