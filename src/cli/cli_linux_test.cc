@@ -4,7 +4,9 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
 #include <linux/landlock.h>
+#include <linux/seccomp.h>
 #include <netinet/in.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -17,6 +19,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -258,6 +261,56 @@ TEST(QuorvaneCliFence, KeepsWhatTheProgramNeeds) {
   EXPECT_EQ(WEXITSTATUS(fenced.status), 0);
   EXPECT_EQ(fenced.faults, "");
   EXPECT_EQ(written, "ab\n");
+}
+
+// From now on this process is told that the kernel has no Landlock:
+// landlock_create_ruleset fails with error. False when that cannot be set.
+bool HideLandlock(int error) {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_landlock_create_ruleset, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (error & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_fprog program{sizeof filter / sizeof filter[0], filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A kernel without Landlock (not built in, or switched off) leaves the
+// function nothing to enforce and the program running as before, without
+// a word on standard error.
+TEST(QuorvaneCliFence, WithoutLandlockRunsAsBefore) {
+  for (const int error : {ENOSYS, EOPNOTSUPP}) {
+    SCOPED_TRACE(std::strerror(error));
+    const Fenced fenced = InFencedChild(
+        [error](std::string& faults) {
+          if (!HideLandlock(error)) faults += "no seccomp filter\n";
+        },
+        [](std::string& faults) {
+          if (open("/etc/passwd", O_RDONLY) < 0) faults += "open /etc/passwd: refused\n";
+        });
+    EXPECT_FALSE(fenced.landlock);
+    EXPECT_EQ(fenced.faults, "");
+
+    const std::string out = test::ScratchPath("quorvane_cli_no_landlock.out");
+    const std::string err = test::ScratchPath("quorvane_cli_no_landlock.err");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (out_fd < 0 || err_fd < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0) _exit(99);
+      if (!HideLandlock(error)) _exit(97);
+      execl(QUORVANE_CLI_PATH, QUORVANE_CLI_PATH, "-n", "3", "-l", "10", nullptr);
+      _exit(98);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(test::Slurp(out).size(), 3 * 11U);
+    EXPECT_EQ(test::Slurp(err), "");
+  }
 }
 
 // The running program can gain no privileges: a set-user-ID program it
