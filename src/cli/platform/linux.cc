@@ -103,7 +103,8 @@ bool GiveUpFilesAndNetwork() {
   if (version < 1) return false;
   // Every right the kernel knows is handled and none is granted back: no
   // file may be opened, made, removed, linked or run, no TCP port bound or
-  // connected, no abstract Unix socket outside the process reached. The
+  // connected, no abstract Unix socket outside the process reached (UDP and
+  // Unix sockets named in the file system stay open to it). The
   // descriptors it already holds keep working.
   RulesetAttr attr{kFsRightsOfVersion1, 0, 0};
   if (version >= 2) attr.handled_access_fs |= kFsRefer;
@@ -112,9 +113,8 @@ bool GiveUpFilesAndNetwork() {
   if (version >= 5) attr.handled_access_fs |= kFsIoctlDev;
   if (version >= 6) attr.scoped = kScopeAbstractUnixSocket;
   const long ruleset = ::syscall(SYS_landlock_create_ruleset, &attr, sizeof attr, 0);
-  if (ruleset < 0) return false;
-  const bool fenced = ::syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
-  ::close(static_cast<int>(ruleset));
+  const bool fenced = ruleset >= 0 && ::syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
+  if (ruleset >= 0) ::close(static_cast<int>(ruleset));
   errno = saved;
   return fenced;
 }
