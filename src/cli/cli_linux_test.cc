@@ -1,25 +1,41 @@
-// The program under Linux's own limits and signals: a file-size limit, a
-// process count, an address-space limit and a core-dumping signal (Windows
-// has none of them).
+// The program under Linux's own limits, signals and fence: a file-size
+// limit, a process count, an address-space limit, a core-dumping signal,
+// Landlock and no_new_privs (Windows has none of them).
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/landlock.h>
+#include <linux/seccomp.h>
+#include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/generate.h"
+#include "cli/messages.h"
+#include "cli/platform.h"
 #include "cli/test_process.h"
+#include "core/cp932.h"
 #include "core/final_pool.h"
 
 namespace quorvane::cli {
@@ -230,6 +246,243 @@ TEST(QuorvaneCli, ReportsMemoryItCannotHave) {
         << at;
   }
   EXPECT_GT(ran, 0) << "every limit was too small to load the program";
+}
+
+// What a child process found after giving up files and the network.
+struct Fenced {
+  bool landlock = false;  // the kernel enforces the fence
+  std::string faults;     // one line for each thing found wrong
+  int status = -1;        // the child's, as waitpid reports it
+};
+
+// Runs prepare, then the fence quorvane-cli's main sets up, then check, in
+// a child process; each adds a line to faults for each fault found.
+Fenced InFencedChild(const std::function<void(std::string&)>& prepare,
+                     const std::function<void(std::string&)>& check) {
+  Fenced result;
+  int fds[2];
+  if (!test::MakePipe(fds)) {
+    result.faults = "no pipe";
+    return result;
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::string faults;
+    prepare(faults);
+    const bool landlock = platform::GiveUpFilesAndNetwork();
+    if (prctl(PR_GET_NO_NEW_PRIVS, 0, 0, 0, 0) != 1) faults += "no_new_privs not set\n";
+    check(faults);
+    const std::string report = (landlock ? "1" : "0") + faults;
+    _exit(write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size()) ? 0
+                                                                                             : 1);
+  }
+  close(fds[1]);
+  std::string report;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+  close(fds[0]);
+  if (pid > 0) waitpid(pid, &result.status, 0);
+  result.landlock = report.starts_with('1');
+  result.faults = report.empty() ? "no report from the child\n" : report.substr(1);
+  return result;
+}
+
+// Asked of the kernel itself, not of the function under test.
+bool KernelHasLandlock() {
+  return syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION) >= 1;
+}
+
+// "what: allowed" when the call succeeded, the error when it failed other
+// than as Landlock refuses (EACCES), else nothing.
+std::string Refused(const char* what, bool succeeded) {
+  const int error = errno;
+  if (succeeded) return std::string(what) + ": allowed\n";
+  if (error != EACCES) return std::string(what) + ": " + std::strerror(error) + "\n";
+  return "";
+}
+
+// Once fenced, nothing is opened, created, removed or run, and no TCP port
+// is connected to or bound: a file that exists, one in a writable folder,
+// a folder, a program, and a socket listening on 127.0.0.1 are all out of
+// reach. Where the kernel has no Landlock, only no_new_privs is checked.
+TEST(QuorvaneCliFence, RefusesFilesProgramsAndTcp) {
+  const std::string existing = test::ScratchPath("quorvane_cli_fence_existing");
+  const std::string created = test::ScratchPath("quorvane_cli_fence_created");
+  std::ofstream(existing) << "x";
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  sockaddr_in any_port = address;
+  any_port.sin_port = 0;
+
+  const Fenced fenced = InFencedChild(
+      [](std::string&) {},
+      [&](std::string& faults) {
+        if (!KernelHasLandlock()) return;
+        faults += Refused("open a file", open(existing.c_str(), O_RDONLY) >= 0);
+        faults += Refused("open /etc/passwd", open("/etc/passwd", O_RDONLY) >= 0);
+        faults += Refused("create a file", open(created.c_str(), O_WRONLY | O_CREAT, 0600) >= 0);
+        faults += Refused("open a folder", open("/tmp", O_RDONLY | O_DIRECTORY) >= 0);
+        faults += Refused("remove a file", unlink(existing.c_str()) == 0);
+        const int tcp = socket(AF_INET, SOCK_STREAM, 0);
+        faults +=
+            Refused("connect to 127.0.0.1",
+                    connect(tcp, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+        const int tcp2 = socket(AF_INET, SOCK_STREAM, 0);
+        faults +=
+            Refused("bind a TCP port",
+                    bind(tcp2, reinterpret_cast<const sockaddr*>(&any_port), sizeof any_port) == 0);
+        const pid_t run = fork();
+        if (run == 0) {
+          execl("/bin/true", "true", nullptr);
+          _exit(errno == EACCES ? 42 : 43);
+        }
+        int status = 0;
+        waitpid(run, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 42)
+          faults += "run /bin/true: not refused\n";
+      });
+  close(listener);
+  const bool was_created = std::filesystem::exists(created);
+  std::filesystem::remove(created);
+  const bool kept = std::filesystem::exists(existing);
+  std::filesystem::remove(existing);
+
+  ASSERT_TRUE(WIFEXITED(fenced.status)) << "signal " << WTERMSIG(fenced.status);
+  EXPECT_EQ(WEXITSTATUS(fenced.status), 0);
+  EXPECT_EQ(fenced.faults, "");
+  EXPECT_EQ(fenced.landlock, KernelHasLandlock());
+  if (!KernelHasLandlock())
+    GTEST_SKIP() << "this kernel has no Landlock: only no_new_privs checked";
+  EXPECT_FALSE(was_created);
+  EXPECT_TRUE(kept);
+}
+
+// The fence leaves the program all it needs: the descriptors it holds (a
+// file written, a line taken back, a pipe), threads, the CP932 converter,
+// and its catalogue and the C library's, in Japanese here.
+TEST(QuorvaneCliFence, KeepsWhatTheProgramNeeds) {
+  ASSERT_TRUE(test::HasLocale("ja_JP.UTF-8"))
+      << "the locale ja_JP.UTF-8 is missing: scripts/deps.sh makes it";
+  const std::string path = test::ScratchPath("quorvane_cli_fence_output");
+  int out = -1;
+  int pipe_fds[2] = {-1, -1};
+  const Fenced fenced = InFencedChild(
+      [&](std::string& faults) {
+        setenv("LC_ALL", "ja_JP.UTF-8", 1);
+        SetUpMessages();
+        out = test::CreateScratchFile(path);
+        if (out < 0 || !test::MakePipe(pipe_fds)) faults += "no file or pipe\n";
+      },
+      [&](std::string& faults) {
+        if (platform::Write(out, "ab\ncd\n", 6) != 6) faults += "write to the file\n";
+        if (!platform::TruncateBack(out, 3)) faults += "take the last line back\n";
+        if (platform::Write(pipe_fds[1], "x", 1) != 1) faults += "write to the pipe\n";
+        bool ran = false;
+        std::thread([&ran] { ran = true; }).join();
+        if (!ran) faults += "a thread\n";
+        try {
+          if (Utf8FromCp932(Cp932FromUtf8("乱数を取得")) != "乱数を取得") faults += "CP932\n";
+        } catch (const std::exception& e) {
+          faults += std::string("CP932: ") + e.what() + "\n";
+        }
+        const std::string message = Tr("cannot write to standard output: %s");
+        if (message != "標準出力に書き込めません: %s") faults += "message: " + message + "\n";
+        const std::string error = std::strerror(ENOSPC);
+        if (error != "デバイスに空き領域がありません") faults += "error: " + error + "\n";
+      });
+  const std::string written = test::Slurp(path);
+  ASSERT_TRUE(WIFEXITED(fenced.status)) << "signal " << WTERMSIG(fenced.status);
+  EXPECT_EQ(WEXITSTATUS(fenced.status), 0);
+  EXPECT_EQ(fenced.faults, "");
+  EXPECT_EQ(written, "ab\n");
+}
+
+// From now on this process is told that the kernel has no Landlock:
+// landlock_create_ruleset fails with error. False when that cannot be set.
+bool HideLandlock(int error) {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_landlock_create_ruleset, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (error & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_fprog program{sizeof filter / sizeof filter[0], filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A kernel without Landlock (not built in, or switched off) leaves the
+// function nothing to enforce and the program running as before, without
+// a word on standard error.
+TEST(QuorvaneCliFence, WithoutLandlockRunsAsBefore) {
+  for (const int error : {ENOSYS, EOPNOTSUPP}) {
+    SCOPED_TRACE(std::strerror(error));
+    const Fenced fenced = InFencedChild(
+        [error](std::string& faults) {
+          if (!HideLandlock(error)) faults += "no seccomp filter\n";
+        },
+        [](std::string& faults) {
+          if (open("/etc/passwd", O_RDONLY) < 0) faults += "open /etc/passwd: refused\n";
+        });
+    EXPECT_FALSE(fenced.landlock);
+    EXPECT_EQ(fenced.faults, "");
+
+    const std::string out = test::ScratchPath("quorvane_cli_no_landlock.out");
+    const std::string err = test::ScratchPath("quorvane_cli_no_landlock.err");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (out_fd < 0 || err_fd < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0) _exit(99);
+      if (!HideLandlock(error)) _exit(97);
+      execl(QUORVANE_CLI_PATH, QUORVANE_CLI_PATH, "-n", "3", "-l", "10", nullptr);
+      _exit(98);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(test::Slurp(out).size(), 3 * 11U);
+    EXPECT_EQ(test::Slurp(err), "");
+  }
+}
+
+// The running program can gain no privileges: a set-user-ID program it
+// could be made to start would run with its caller's rights. Read from the
+// outside while it writes into a pipe this test leaves full.
+TEST(QuorvaneCliFence, RunningProgramHasNoNewPrivileges) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (dup2(fds[1], 1) < 0) _exit(99);
+    execl(QUORVANE_CLI_PATH, QUORVANE_CLI_PATH, "-n", "100000000", nullptr);
+    _exit(98);
+  }
+  close(fds[1]);
+  char first;
+  // It has read its options and is writing; it blocks once the pipe is
+  // full.
+  ASSERT_EQ(read(fds[0], &first, 1), 1);
+  std::ifstream proc("/proc/" + std::to_string(pid) + "/status");
+  std::string line, no_new_privs;
+  while (std::getline(proc, line)) {
+    if (line.starts_with("NoNewPrivs:")) no_new_privs = line;
+  }
+  kill(pid, SIGTERM);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(no_new_privs, "NoNewPrivs:\t1");
 }
 
 }  // namespace

@@ -107,6 +107,9 @@ std::string Written(uint64_t lines) {
 int Run(int argc, char** argv) {
   quorvane::cli::SetUpMessages();
   const quorvane::cli::Parsed parsed = quorvane::cli::ParseOptions(argc, argv);
+  // From here on the program needs only memory, random numbers, threads and
+  // the descriptors it holds (the catalogues are open: SetUpMessages).
+  quorvane::cli::platform::GiveUpFilesAndNetwork();
   if (!parsed.error.empty()) {
     Say(parsed.error);
     WriteError(Format(Tr("Try '%s --help' for more information.\n"), kName));

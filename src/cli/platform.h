@@ -27,6 +27,9 @@ void IgnoreWriteSignals();
 /// 141 (128 + SIGPIPE's number) on Windows.
 [[noreturn]] void EndByClosedPipe();
 
+/// Gives up files, TCP and new privileges for good; false where files and TCP stay (no Landlock).
+bool GiveUpFilesAndNetwork();
+
 /// The program's arguments, its name first, as UTF-8.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 

@@ -1,22 +1,29 @@
-// quorvane-cli's system calls on Linux, and its messages through gettext.
+// quorvane-cli's system calls on Linux, its messages through gettext, and
+// its fence: Landlock and no_new_privs.
 #include <fcntl.h>
 #include <libintl.h>
 #include <limits.h>
+#include <linux/landlock.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <thread>
 
 #include "cli/messages.h"
 #include "cli/platform.h"
+#include "core/cp932.h"
 
 namespace quorvane::cli {
 namespace {
@@ -45,6 +52,11 @@ void SetUpMessages() {
   const int saved = errno;
   bindtextdomain(kDomain, LocaleDir().c_str());
   bind_textdomain_codeset(kDomain, "UTF-8");
+  // gettext opens a catalogue at the first message it translates; open
+  // both now (the header of this one, an error text of the C library's),
+  // before the process gives up the file system.
+  dgettext(kDomain, "");
+  std::strerror(EPIPE);
   errno = saved;
 }
 
@@ -53,6 +65,59 @@ const char* Tr(const char* msgid) { return dgettext(kDomain, msgid); }
 }  // namespace quorvane::cli
 
 namespace quorvane::cli::platform {
+namespace {
+
+// Landlock's rights, by the version of its interface that brought them.
+// Debian 12's <linux/landlock.h> knows version 2; the later values are the
+// kernel's documented ones.
+constexpr uint64_t kFsRightsOfVersion1 = (LANDLOCK_ACCESS_FS_MAKE_SYM << 1) - 1;  // execute…
+constexpr uint64_t kFsRefer = LANDLOCK_ACCESS_FS_REFER;                           // 2
+constexpr uint64_t kFsTruncate = uint64_t{1} << 14;                               // 3
+constexpr uint64_t kNetBindTcp = uint64_t{1} << 0;                                // 4
+constexpr uint64_t kNetConnectTcp = uint64_t{1} << 1;                             // 4
+constexpr uint64_t kFsIoctlDev = uint64_t{1} << 15;                               // 5
+constexpr uint64_t kScopeAbstractUnixSocket = uint64_t{1} << 0;                   // 6
+
+// struct landlock_ruleset_attr as version 6 has it. An older kernel takes
+// it whole as long as the fields it does not know are zero.
+struct RulesetAttr {
+  uint64_t handled_access_fs;
+  uint64_t handled_access_net;
+  uint64_t scoped;
+};
+
+}  // namespace
+
+bool GiveUpFilesAndNetwork() {
+  // The C library loads its CP932 converter from the disk at first use.
+  quorvane::Cp932ConverterAvailable();
+  // No program it could still start gains privileges (set-user-ID, file
+  // capabilities); also what lets an unprivileged process take on Landlock.
+  ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+  const int saved = errno;
+  const long version =
+      ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
+  errno = saved;
+  // Without Landlock (ENOSYS, or EOPNOTSUPP where it is switched off) the
+  // process keeps the file system and the network.
+  if (version < 1) return false;
+  // Every right the kernel knows is handled and none is granted back: no
+  // file may be opened, made, removed, linked or run, no TCP port bound or
+  // connected, no abstract Unix socket outside the process reached (UDP and
+  // Unix sockets named in the file system stay open to it). The
+  // descriptors it already holds keep working.
+  RulesetAttr attr{kFsRightsOfVersion1, 0, 0};
+  if (version >= 2) attr.handled_access_fs |= kFsRefer;
+  if (version >= 3) attr.handled_access_fs |= kFsTruncate;
+  if (version >= 4) attr.handled_access_net = kNetBindTcp | kNetConnectTcp;
+  if (version >= 5) attr.handled_access_fs |= kFsIoctlDev;
+  if (version >= 6) attr.scoped = kScopeAbstractUnixSocket;
+  const long ruleset = ::syscall(SYS_landlock_create_ruleset, &attr, sizeof attr, 0);
+  const bool fenced = ruleset >= 0 && ::syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
+  if (ruleset >= 0) ::close(static_cast<int>(ruleset));
+  errno = saved;
+  return fenced;
+}
 
 void PrepareStandardStreams() {}
 

@@ -78,6 +78,8 @@ void PrepareStandardStreams() {
 
 void IgnoreWriteSignals() {}  // Windows raises no signal for either
 
+bool GiveUpFilesAndNetwork() { return false; }  // Windows has no such fence: nothing is given up
+
 void EndByClosedPipe() { _exit(128 + 13); }
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {
