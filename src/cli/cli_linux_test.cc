@@ -195,7 +195,17 @@ TEST(Generate, AThreadThatCannotStartStopsTheOthers) {
 // The program as an ordinary user who may have only one process: it cannot
 // start its second thread, says so and exits with 3, nothing written. With
 // three or more CPUs the second limit lets one worker start first.
+// Under AddressSanitizer the program reserves terabytes of address space and
+// starts a thread of its own for its leak check: the limits are its, not
+// the program's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(QuorvaneCli, ReportsAThreadItCannotStart) {
+  if (kSanitized) GTEST_SKIP() << "AddressSanitizer's own threads and memory";
   if (!IsRoot()) GTEST_SKIP() << "needs root to run as a user of its own under RLIMIT_NPROC";
   std::vector<rlim_t> limits{1};
   if (test::AllowedCpus() >= 3) limits.push_back(2);
@@ -216,6 +226,7 @@ TEST(QuorvaneCli, ReportsAThreadItCannotStart) {
 // aborts, hangs or blames something else. Limits too small for the loader
 // end before the program runs.
 TEST(QuorvaneCli, ReportsMemoryItCannotHave) {
+  if (kSanitized) GTEST_SKIP() << "AddressSanitizer's own threads and memory";
   std::vector<rlim_t> kib;
   for (rlim_t k = 4096; k < 8192; k += 32) kib.push_back(k);
   for (rlim_t k = 8192; k <= 40960; k += 2048) kib.push_back(k);

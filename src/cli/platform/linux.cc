@@ -86,6 +86,20 @@ struct RulesetAttr {
   uint64_t scoped;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+// Only in a build with AddressSanitizer, never in the shipped program: its
+// leak check reads the process's own /proc entries at exit.
+void LetLeakCheckReadOwnProc(long ruleset) {
+  const int own = ::open("/proc/self", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (own < 0) return;
+  landlock_path_beneath_attr rule{};
+  rule.allowed_access = LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_READ_DIR;
+  rule.parent_fd = own;
+  ::syscall(SYS_landlock_add_rule, ruleset, LANDLOCK_RULE_PATH_BENEATH, &rule, 0);
+  ::close(own);
+}
+#endif
+
 }  // namespace
 
 bool GiveUpFilesAndNetwork() {
@@ -113,6 +127,9 @@ bool GiveUpFilesAndNetwork() {
   if (version >= 5) attr.handled_access_fs |= kFsIoctlDev;
   if (version >= 6) attr.scoped = kScopeAbstractUnixSocket;
   const long ruleset = ::syscall(SYS_landlock_create_ruleset, &attr, sizeof attr, 0);
+#if defined(__SANITIZE_ADDRESS__)
+  if (ruleset >= 0) LetLeakCheckReadOwnProc(ruleset);
+#endif
   const bool fenced = ruleset >= 0 && ::syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
   if (ruleset >= 0) ::close(static_cast<int>(ruleset));
   errno = saved;
