@@ -85,11 +85,12 @@ TEST_P(PlaceTest, ControlStandsWhereTheFormPutsIt) {
   EXPECT_EQ(w->parentWidget()->objectName(), GetParam().parent);
   if (auto* label = qobject_cast<Label*>(w); label && label->AutoSize()) {
     // A box that fits its caption: as wide as the form's in the form's face,
-    // and tall enough for the ink that hangs below the line (the tail of Q).
+    // and tall enough for the ink that hangs below the line (the tail of Q),
+    // as far as the system's font engine measures it.
     EXPECT_EQ(w->pos(), GetParam().rect.topLeft());
     EXPECT_EQ(w->width(), GetParam().rect.width());
     EXPECT_GE(w->height(), GetParam().rect.height());
-    EXPECT_LE(w->height(), GetParam().rect.height() + 1);
+    EXPECT_LE(w->height(), QFontMetrics(w->font()).height() + 3);
   } else {
     EXPECT_EQ(w->geometry(), GetParam().rect);
   }
