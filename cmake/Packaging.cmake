@@ -34,13 +34,8 @@ set(_data ${PROJECT_SOURCE_DIR}/data)
 set(_out ${PROJECT_BINARY_DIR}/data)
 set(_docdir ${CMAKE_INSTALL_DATADIR}/doc/quorvane)
 
-# Installed into /usr: the Qt libraries are found without a run path. Full
-# RELRO: every symbol is bound at start-up and the tables are then read-only.
-# quorvane-cli is the command-line generator, without Qt.
-set_property(TARGET quorvane PROPERTY INSTALL_RPATH "")
-foreach(_program quorvane quorvane-cli)
-  target_link_options(${_program} PRIVATE "LINKER:-z,relro" "LINKER:-z,now")
-endforeach()
+# quorvane-cli is the command-line generator, without Qt. Both are built
+# hardened, without a run path (cmake/Hardening.cmake).
 install(TARGETS quorvane quorvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Desktop entry and AppStream metadata, named and filled in with the application id.

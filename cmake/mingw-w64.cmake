@@ -13,7 +13,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Static C, C++ and thread runtimes: each .exe needs only the system's DLLs.
+# Static C, C++, thread and stack protector (libssp) runtimes: each .exe
+# needs only the system's DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 find_program(QUORVANE_WINE NAMES wine wine64)
 if(QUORVANE_WINE)

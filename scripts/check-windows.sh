@@ -3,10 +3,11 @@
 # tests with mingw-w64 and runs the tests under wine; quorvane-cli must print
 # passwords and their entropy there. Then builds the window and its tests
 # against the stored static Qt for Windows (../shared/toolchains, unpacked
-# here), runs those tests under wine on Xvfb, starts the window there with
-# arguments, makes and copies passwords with Ctrl+G and Ctrl+C and quits with
-# Ctrl+Q; packs both programs into a zip and an MSI, which wine's msiexec
-# installs and removes.
+# here), reads both programs for the hardening flags, runs the window's
+# tests under wine on Xvfb, starts the window there with arguments, makes
+# and copies passwords with Ctrl+G and Ctrl+C and quits with Ctrl+Q; packs
+# both programs into a zip and an MSI, which wine's msiexec installs and
+# removes.
 #
 #   scripts/check-windows.sh
 #
@@ -190,6 +191,28 @@ window_under_wine() {
   ((status == 0)) || fail "quorvane.exe exited with $status"
 }
 
+# Both programs as built (the symbols are stripped from the packaged
+# copies): address space layout randomisation with 64-bit entropy, a
+# non-executable data area, and the stack protector's guard and handler
+# linked in from libssp, not taken from a DLL. The fortified calls are shown,
+# not required: mingw-w64's headers fortify only a call whose buffer size the
+# compiler knows, and the programs may have none.
+hardening() {
+  local exe flags flag symbols fortified
+  for exe in "$out/core/src/cli/quorvane-cli.exe" "$out/window/quorvane.exe"; do
+    flags=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n '/^DllCharacteristics/,/^[^[:space:]]/p')
+    for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
+      grep -qw "$flag" <<<"$flags" || fail "$(basename "$exe") lacks $flag"
+    done
+    symbols=$(x86_64-w64-mingw32-nm "$exe")
+    grep -qE ' [TtDdBb] __stack_chk_fail$' <<<"$symbols" || fail "$(basename "$exe") has no stack protector (__stack_chk_fail)"
+    grep -qE ' [DdBb] __stack_chk_guard$' <<<"$symbols" || fail "$(basename "$exe") has no stack guard (__stack_chk_guard)"
+    fortified=$(sed -nE 's/^.* [Tt] (__[a-z0-9_]+_chk)$/\1/p' <<<"$symbols" | sort -u | tr '\n' ' ')
+    x86_64-w64-mingw32-objdump -p "$exe" | grep -qi 'DLL Name: libssp' && fail "$(basename "$exe") takes libssp from a DLL"
+    echo "$(basename "$exe"): HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT, stack protector linked in, fortified calls: ${fortified:-none}"
+  done
+}
+
 package() {
   local version dist=$out/dist
   version=$(sed -n 's/^project(Quorvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -231,6 +254,7 @@ step test_core
 step cli_under_wine
 step unpack_qt
 step build_window
+step hardening
 step start_display
 step test_window
 step window_under_wine
