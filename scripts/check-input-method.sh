@@ -22,14 +22,9 @@ BUILD_TARGET=quorvane_input_method_check scripts/build.sh
 check=$PWD/build/tests/input_method/quorvane_input_method_check
 
 fail() { printf 'check-input-method: %s\n' "$*" >&2; exit 1; }
-# Runs "$@" until it succeeds, at most 30 s.
-retry() {
-  for _ in $(seq 300); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
+retry_seconds=30  # for a service to come up
+# shellcheck source=scripts/retry.sh
+. scripts/retry.sh
 
 tmp=$(mktemp -d)
 services=()  # each started in a process group of its own, with its children

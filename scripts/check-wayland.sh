@@ -15,14 +15,8 @@ app=$PWD/build/src/app/quorvane
 app_id=$(sed -n 's/^QUORVANE_APP_ID:INTERNAL=//p' build/CMakeCache.txt)
 
 fail() { printf 'check-wayland: %s\n' "$*" >&2; exit 1; }
-# Runs "$@" until it succeeds, at most 10 s.
-retry() {
-  for _ in $(seq 100); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# shellcheck source=scripts/retry.sh
+. scripts/retry.sh
 
 tmp=$(mktemp -d)
 sway_pid=

@@ -40,14 +40,9 @@ stop() {
 }
 trap stop EXIT
 
-# Runs "$@" until it succeeds, at most 30 s (wine is slow to start a window).
-retry() {
-  for _ in $(seq 300); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
+retry_seconds=30  # for a service to come up (wine is slow to start a window)
+# shellcheck source=scripts/retry.sh
+. scripts/retry.sh
 
 # The window and its tests need a display, the core's and quorvane-cli's
 # none: wine's desktop process settles on a display driver when it starts,
