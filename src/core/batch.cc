@@ -25,13 +25,12 @@ bool MakeFinalPool(PoolHost& host, std::string& pool) {
     host.Warn(messages::NoClassChecked());
     return false;
   }
-  const std::string base = BuildBasePool(classes);
-  host.BasePoolBuilt(base);
+  host.BasePool() = BuildBasePool(classes);
   const std::string addition = Filtered(host, host.Addition());
   const std::string exclusion = Filtered(host, host.Exclusion());
   const int frequency = host.Frequency();
   host.Pump();
-  pool = AssemblePool(base, addition, frequency, exclusion);
+  pool = AssemblePool(host.BasePool(), addition, frequency, exclusion);
   host.Pump();
   if (pool.size() < kMinPoolBytes) {
     host.Warn(messages::PoolTooSmall());

@@ -21,8 +21,9 @@ class PoolHost {
   virtual ~PoolHost() = default;
   /// The class boxes.
   virtual ClassChecks Classes() = 0;
-  /// The base pool the checked classes give, as soon as it is built.
-  virtual void BasePoolBuilt(const std::string& /*base*/) {}
+  /// Where the base pool is kept from its building to its reading after the
+  /// pumps: a command run meanwhile at a pump rebuilds it there.
+  virtual std::string& BasePool() = 0;
   /// The typed additional and excluded characters, code page 932, unfiltered.
   virtual std::string Addition() = 0;
   virtual std::string Exclusion() = 0;

@@ -26,7 +26,7 @@ class RecordingHost : public BatchHost {
   std::string base;
 
   ClassChecks Classes() override { return Note("classes"), classes; }
-  void BasePoolBuilt(const std::string& b) override { base = b; }
+  std::string& BasePool() override { return base; }
   std::string Addition() override { return Note("addition"), addition; }
   std::string Exclusion() override { return Note("exclusion"), exclusion; }
   int Frequency() override { return Note("frequency"), frequency; }

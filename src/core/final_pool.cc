@@ -13,6 +13,7 @@ class SettingsHost : public PoolHost {
   explicit SettingsHost(const PoolSettings& settings) : settings_(settings) {}
 
   ClassChecks Classes() override { return settings_.classes; }
+  std::string& BasePool() override { return base_; }
   std::string Addition() override { return settings_.addition; }
   std::string Exclusion() override { return settings_.exclusion; }
   int Frequency() override { return settings_.frequency; }
@@ -22,6 +23,7 @@ class SettingsHost : public PoolHost {
 
  private:
   const PoolSettings& settings_;
+  std::string base_;
 };
 
 }  // namespace

@@ -280,7 +280,7 @@ class TForm1::GenerateHost : public quorvane::BatchHost {
   explicit GenerateHost(TForm1& form) : form_(form) {}
 
   quorvane::ClassChecks Classes() override { return form_.Checks(); }
-  void BasePoolBuilt(const std::string& base) override { ::BasePool = base; }
+  std::string& BasePool() override { return ::BasePool; }
   std::string Addition() override { return ToCp932(form_.ui->Ed_Addition->text()); }
   std::string Exclusion() override { return ToCp932(form_.ui->Ed_Exclusion->text()); }
   int Frequency() override { return form_.GetFrequency(); }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pool.h"
 #include "form_fixture.h"
 
 namespace {
@@ -386,6 +387,27 @@ TEST_F(Unit1Test, NestedGenerateRunsToItsEndAndTheOuterFinishesLast) {
   EXPECT_EQ(inner, expected.Batch(kStartUpPool, 5));
   EXPECT_EQ(c().PW_Group->Items(), expected.Batch(kStartUpPool, 5));
   EXPECT_EQ(c().PW_Group->ItemIndex(), 0);
+}
+
+// The pool is assembled from BasePool as it stands after the pumps: a
+// command run at the addition's pump, with the first symbol set newly
+// checked, rebuilds it, and the outer batch is drawn from that.
+TEST_F(Unit1Test, ABasePoolRebuiltByANestedCommandIsTheOneTheOuterBatchReads) {
+  OpenScripted();
+  c().Ed_Addition->setText("Z");  // its filter lets waiting events run
+  c().Ed_Freq->setText("1");
+  AtPump(1, [&] {
+    c().CheckBox4->setChecked(true);
+    c().Bt_Generate->click();
+  });
+  EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
+  const std::string base =
+      kStartUpPool + std::string(quorvane::kSigns1) + std::string(quorvane::kSigns1);
+  EXPECT_EQ(BasePool, base);
+  const std::string pool = quorvane::AssemblePool(base, "Z", 1, "");
+  ExpectedPasswords expected;
+  expected.Batch(pool, 8);  // the inner command's
+  EXPECT_EQ(c().PW_Group->Items(), expected.Batch(pool, 8));
 }
 
 // A batch abandoned half-way leaves the list and its selection exactly as
