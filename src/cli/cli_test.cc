@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/platform.h"
 #include "cli/test_process.h"
 #include "core/cp932.h"
 #include "core/entropy.h"
@@ -260,7 +261,7 @@ TEST(QuorvaneCli, AClosedPipeEndsQuietly) {
   close(fds[0]);
   const int status = child.Wait();
   const std::string err = test::Slurp(err_path);
-  EXPECT_EQ(status, test::kClosedPipeStatus) << err;
+  EXPECT_EQ(status, platform::kClosedPipeStatus) << err;
   EXPECT_EQ(err, "");
   EXPECT_EQ(have, 900u);  // 100 whole lines
   for (std::size_t i = 8; i < have; i += 9) EXPECT_EQ(got[i], '\n');

@@ -84,14 +84,16 @@ void PrintEntropy(const std::string& pool, int letters) {
 
 // The reason a pool makes no passwords, naming the options to change.
 std::string WarningText(const quorvane::FinalPool& final) {
-  namespace m = quorvane::messages;
-  if (final.warning == &m::NoClassChecked()) {
-    return Tr("-c chooses no class: name at least one of u l n 1 2 3");
-  }
-  if (final.warning == &m::PoolTooSmall()) {
-    return Format(Tr("too few characters to draw from (%zu bytes, at least %zu): choose more "
-                     "classes with -c, add characters with -a, or exclude fewer with -x"),
-                  final.pool.size(), quorvane::kMinPoolBytes);
+  using quorvane::messages::Warning;
+  switch (*final.warning) {
+    case Warning::kNoClassChecked:
+      return Tr("-c chooses no class: name at least one of u l n 1 2 3");
+    case Warning::kPoolTooSmall:
+      return Format(Tr("too few characters to draw from (%zu bytes, at least %zu): choose more "
+                       "classes with -c, add characters with -a, or exclude fewer with -x"),
+                    final.pool.size(), quorvane::kMinPoolBytes);
+    case Warning::kTooManySpaces:
+      break;
   }
   return Format(Tr("too many spaces (%zu bytes other than spaces, at least %zu): choose more "
                    "classes with -c, put fewer spaces in -a or lower -f, or exclude fewer "

@@ -22,9 +22,13 @@ void PrepareStandardStreams();
 /// SIGPIPE and SIGXFSZ; Windows has neither).
 void IgnoreWriteSignals();
 
+/// How a process ended by a closed pipe looks to the shell: 128 + SIGPIPE's
+/// number.
+inline constexpr int kClosedPipeStatus = 128 + 13;
+
 /// Ends the process quietly after a closed pipe, the reader wanting no
 /// more: killed by SIGPIPE on Linux, as the tools beside it are; exit code
-/// 141 (128 + SIGPIPE's number) on Windows.
+/// kClosedPipeStatus on Windows.
 [[noreturn]] void EndByClosedPipe();
 
 /// Gives up files, TCP and new privileges for good; false where files and TCP stay (no Landlock).

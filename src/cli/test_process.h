@@ -51,10 +51,6 @@ bool MessagesTranslated();
 /// has one.
 std::optional<std::string> FullDevice();
 
-/// The exit status of quorvane-cli stopped by a closed pipe: ended by
-/// SIGPIPE on Linux (128 + 13), the same number as its exit code on Windows.
-inline constexpr int kClosedPipeStatus = 128 + 13;
-
 /// How many processors this process may run on.
 int AllowedCpus();
 

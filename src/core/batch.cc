@@ -22,7 +22,7 @@ std::string Filtered(PoolHost& host, const std::string& text) {
 bool MakeFinalPool(PoolHost& host, std::string& pool) {
   const ClassChecks classes = host.Classes();
   if (!AnyClassChecked(classes)) {
-    host.Warn(messages::NoClassChecked());
+    host.Warn(messages::Warning::kNoClassChecked);
     return false;
   }
   host.BasePool() = BuildBasePool(classes);
@@ -33,7 +33,7 @@ bool MakeFinalPool(PoolHost& host, std::string& pool) {
   pool = AssemblePool(host.BasePool(), addition, frequency, exclusion);
   host.Pump();
   if (pool.size() < kMinPoolBytes) {
-    host.Warn(messages::PoolTooSmall());
+    host.Warn(messages::Warning::kPoolTooSmall);
     return false;
   }
   return true;
@@ -46,7 +46,7 @@ bool MakePassword(BatchHost& host, const std::string& pool, SecretBytes& output,
     return count;
   };
   if (MakePassword(pool, output, letter_count, draw)) return true;
-  host.Warn(messages::TooManySpaces());
+  host.Warn(messages::Warning::kTooManySpaces);
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/pool.h"
 #include "core/random.h"
 #include "core/secret_bytes.h"
@@ -31,9 +32,8 @@ class PoolHost {
   virtual int Frequency() = 0;
   /// Runs the events waiting meanwhile (other commands among them) to their end.
   virtual void Pump() {}
-  /// Shows text (one of messages' texts, alive as long as the program), which
-  /// ends the batch.
-  virtual void Warn(const std::string& text) = 0;
+  /// Shows warning w, which ends the batch.
+  virtual void Warn(messages::Warning w) = 0;
 };
 
 /// A PoolHost that is also asked for each password's length.

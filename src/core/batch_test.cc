@@ -22,7 +22,7 @@ class RecordingHost : public BatchHost {
   std::vector<int> counts{kDefaultLetterCount};  // the last one repeats
 
   std::vector<std::string> events;
-  std::vector<std::string> warnings;
+  std::vector<messages::Warning> warnings;
   std::string base;
 
   ClassChecks Classes() override { return Note("classes"), classes; }
@@ -37,9 +37,9 @@ class RecordingHost : public BatchHost {
     return n;
   }
   void Pump() override { Note("pump"); }
-  void Warn(const std::string& text) override {
+  void Warn(messages::Warning w) override {
     Note("warn");
-    warnings.push_back(text);
+    warnings.push_back(w);
   }
 
  private:
@@ -113,17 +113,17 @@ TEST(MakeBatch, AWarningEndsTheBatchWithNothing) {
     ClassChecks classes;
     const char* addition;
     const char* exclusion;
-    const std::string& (*warning)();
+    messages::Warning warning;
     std::vector<std::string> events;
   };
   constexpr ClassChecks kDigits = {false, false, true, false, false, false};
   const Case cases[] = {
-      {"no class", {}, "x", "", messages::NoClassChecked, {"classes", "warn"}},
+      {"no class", {}, "x", "", messages::Warning::kNoClassChecked, {"classes", "warn"}},
       {"15 bytes",
        {true, false, false, false, false, false},
        "",
        "ABCDEFGHIJK",
-       messages::PoolTooSmall,
+       messages::Warning::kPoolTooSmall,
        {"classes", "addition", "exclusion", "pump", "frequency", "pump", "pump", "warn"}},
       // Enough bytes, too few of them other than spaces: the first password
       // reads its count, then warns.
@@ -131,7 +131,7 @@ TEST(MakeBatch, AWarningEndsTheBatchWithNothing) {
        kDigits,
        "    ",
        "0123",
-       messages::TooManySpaces,
+       messages::Warning::kTooManySpaces,
        {"classes", "addition", "pump", "exclusion", "pump", "frequency", "pump", "pump", "count",
         "pump", "warn"}},
   };
@@ -144,7 +144,7 @@ TEST(MakeBatch, AWarningEndsTheBatchWithNothing) {
     SecureDraw draw(scripted.bits);
     EXPECT_FALSE(MakeBatch(host, draw).has_value()) << c.name;
     EXPECT_EQ(host.events, c.events) << c.name;
-    EXPECT_EQ(host.warnings, std::vector<std::string>{c.warning()}) << c.name;
+    EXPECT_EQ(host.warnings, std::vector<messages::Warning>{c.warning}) << c.name;
   }
 }
 
@@ -156,7 +156,7 @@ TEST(MakePassword, AFailureLeavesTheOutputAndWarns) {
   SecretBytes output("before");
   EXPECT_FALSE(MakePassword(host, "0123456789ab" + std::string(4, ' '), output, draw));
   EXPECT_EQ(output, "before");
-  EXPECT_EQ(host.warnings, std::vector<std::string>{messages::TooManySpaces()});
+  EXPECT_EQ(host.warnings, std::vector<messages::Warning>{messages::Warning::kTooManySpaces});
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ class SettingsHost : public PoolHost {
   std::string Addition() override { return settings_.addition; }
   std::string Exclusion() override { return settings_.exclusion; }
   int Frequency() override { return settings_.frequency; }
-  void Warn(const std::string& text) override { warning = &text; }
+  void Warn(messages::Warning w) override { warning = w; }
 
-  const std::string* warning = nullptr;
+  std::optional<messages::Warning> warning;
 
  private:
   const PoolSettings& settings_;
@@ -34,7 +34,7 @@ FinalPool MakeFinalPool(const PoolSettings& settings) {
   if (!MakeFinalPool(host, out.pool)) {
     out.warning = host.warning;
   } else if (!EnoughNonSpaces(out.pool)) {
-    out.warning = &messages::TooManySpaces();
+    out.warning = messages::Warning::kTooManySpaces;
   }
   return out;
 }

@@ -3,9 +3,11 @@
 // warning that stops generation.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/defaults.h"
+#include "core/messages.h"
 #include "core/pool.h"
 
 namespace quorvane {
@@ -18,11 +20,11 @@ struct PoolSettings {
   int frequency = kDefaultFrequency;  // kMinFrequency..kMaxFrequency
 };
 
-/// The final pool, or (warning set, pool meaningless) the text of the window's
-/// warning that stops generation.
+/// The final pool, or (warning set, pool meaningless) the window's warning
+/// that stops generation.
 struct FinalPool {
   std::string pool;
-  const std::string* warning = nullptr;
+  std::optional<messages::Warning> warning;
 };
 
 /// The window's pool steps over settings, with no pauses, then the check

@@ -25,6 +25,18 @@ QUORVANE_MESSAGE(RandomUnavailable, "乱数を取得できません")
 
 #undef QUORVANE_MESSAGE
 
+const std::string& Text(Warning w) {
+  switch (w) {
+    case Warning::kNoClassChecked:
+      return NoClassChecked();
+    case Warning::kPoolTooSmall:
+      return PoolTooSmall();
+    case Warning::kTooManySpaces:
+      break;
+  }
+  return TooManySpaces();
+}
+
 std::string NotAnInteger(std::string_view text) {
   static const std::string suffix = Cp932FromUtf8("' は整数ではありません");
   std::string message;

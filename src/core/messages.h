@@ -6,6 +6,12 @@
 
 namespace quorvane::messages {
 
+/// The warnings that stop a generate command before it makes a batch.
+enum class Warning { kNoClassChecked, kPoolTooSmall, kTooManySpaces };
+
+/// The text of warning w.
+const std::string& Text(Warning w);
+
 /// No class box is checked.
 const std::string& NoClassChecked();
 /// The final pool has fewer than 16 bytes.

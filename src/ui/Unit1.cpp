@@ -286,7 +286,9 @@ class TForm1::GenerateHost : public quorvane::BatchHost {
   int Frequency() override { return form_.GetFrequency(); }
   int LetterCount() override { return form_.GetLetterCount(); }
   void Pump() override { ProcessMessages(); }
-  void Warn(const std::string& text) override { form_.ShowWarning(text); }
+  void Warn(quorvane::messages::Warning w) override {
+    form_.ShowWarning(quorvane::messages::Text(w));
+  }
 
  private:
   TForm1& form_;

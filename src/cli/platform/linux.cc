@@ -152,7 +152,8 @@ void EndByClosedPipe() {
   sigaddset(&pipe, SIGPIPE);
   pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
   std::raise(SIGPIPE);
-  _exit(128 + SIGPIPE);
+  static_assert(kClosedPipeStatus == 128 + SIGPIPE);
+  _exit(kClosedPipeStatus);
 }
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv) { return {argv, argv + argc}; }

@@ -80,7 +80,7 @@ void IgnoreWriteSignals() {}  // Windows raises no signal for either
 
 bool GiveUpFilesAndNetwork() { return false; }  // Windows has no such fence: nothing is given up
 
-void EndByClosedPipe() { _exit(128 + 13); }
+void EndByClosedPipe() { _exit(kClosedPipeStatus); }
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   int count = 0;

@@ -11,14 +11,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/cp932.h"
 #include "core/platform.h"
 
 namespace quorvane::platform {
 namespace {
 
 constexpr UINT kCp932 = 932;
-
-bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // The bytes a UTF-8 character starting with b takes, by its first byte alone
 // (the conversion then checks the rest).
