@@ -47,6 +47,7 @@
 #include "core/synthesis.h"
 #include "ui/Unit1.h"
 #include "ui/platform/application.h"
+#include "ui/platform/clipboard.h"
 #include "ui/platform/radio_group.h"
 #include "ui_Unit1.h"
 
@@ -247,7 +248,7 @@ class PaintWatch : public QObject {
 
 class Window {
  public:
-  Window() : form_(std::vector<std::string>{}) {
+  Window() : form_({}, quorvane::SystemBits(), quorvane::ui::SystemClipboard()) {
     form_.show();
     form_.activateWindow();
     for (int i = 0; i < PasswordCount; ++i)

@@ -156,8 +156,6 @@ void TForm1::BindCommands() {
 
 QMenu* TForm1::Menu(const QString& name) const { return findChild<QMenu*>(name); }
 
-QAction* TForm1::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
-
 void TForm1::FormCreate(const std::vector<std::string>& args) {
   VersionText = std::string("\tVersion ") + quorvane::kVersion;
   BuildText = "\tBuiled in June 26th, 2006.";

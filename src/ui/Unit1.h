@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "core/pool.h"
-#include "core/random.h"
-#include "ui/platform/clipboard.h"
 
 class QAction;
 class QMenu;
+
+namespace quorvane {
+class SecureBits;
+namespace ui {
+class Clipboard;
+}  // namespace ui
+}  // namespace quorvane
 
 namespace Ui {
 class TForm1;
@@ -31,20 +36,16 @@ class TForm1 : public QWidget {
 
  public:
   /// Creates the window from its form and applies args (code page 932). Its
-  /// passwords are drawn from random and copied to clipboard: the kernel's
-  /// stream and the system's clipboard unless a test hands in its own.
-  explicit TForm1(const std::vector<std::string>& args,
-                  quorvane::SecureBits& random = quorvane::SystemBits(),
-                  quorvane::ui::Clipboard& clipboard = quorvane::ui::SystemClipboard(),
-                  QWidget* parent = nullptr);
+  /// passwords are drawn from random and copied to clipboard (the program
+  /// hands in the kernel's stream and the system's clipboard).
+  TForm1(const std::vector<std::string>& args, quorvane::SecureBits& random,
+         quorvane::ui::Clipboard& clipboard, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // For the tests and the benchmark, which drive the window from outside.
-  /// The form's controls.
+  /// The form's controls, for the tests and the benchmark, which drive the
+  /// window from outside: the generated form's typed pointers, named as in
+  /// the form, spare them a findChild and a cast for each of the many uses.
   Ui::TForm1& Controls() { return *ui; }
-  /// A pop-up menu or menu item of the form by its name.
-  QMenu* Menu(const QString& name) const;
-  QAction* MenuItem(const QString& name) const;
 
   // Commands; each takes the control or menu item that raised it.
   void Bt_GenerateClick(QObject* Sender);
@@ -65,6 +66,8 @@ class TForm1 : public QWidget {
   using Command = void (TForm1::*)(QObject*);
 
   void FormCreate(const std::vector<std::string>& args);
+  /// A pop-up menu of the form by its name.
+  QMenu* Menu(const QString& name) const;
   void ShowWarning(const std::string& text);
   void Run(Command command, QObject* sender);
   void BindCommands();

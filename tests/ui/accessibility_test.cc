@@ -170,7 +170,7 @@ TEST_F(AccessibilityEventsTest, PopupMenusReadTheirItemsAndTheirFocus) {
   c().Ed_Num->setFocus();
   QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
   QApplication::sendEvent(c().Ed_Num, &request);
-  QMenu* menu = form_->Menu("PopupMenu2");
+  QMenu* menu = form_->findChild<QMenu*>("PopupMenu2");
   ASSERT_TRUE(menu->isVisible());
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(menu);
   EXPECT_EQ(a->role(), QAccessible::PopupMenu);

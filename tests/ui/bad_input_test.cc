@@ -1,6 +1,7 @@
 // Every kind of text in every field, typed, pasted or set by the program
 // beyond its typing limit: each command ends in its result or its message,
 // and the result list is never left half-written.
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -127,7 +128,7 @@ TEST_P(BadInputTest, CommandsEndInTheirResultOrTheirMessage) {
       EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), after.front());
     }
     const QString num = c().Ed_Num->text();
-    const auto step = Run([&] { form_->MenuItem("add11")->trigger(); });
+    const auto step = Run([&] { form_->findChild<QAction*>("add11")->trigger(); });
     EXPECT_EQ(step.empty(), quorvane::ParseFieldInt(quorvane::ui::ToCp932(num)).has_value());
   }
 }

@@ -31,7 +31,7 @@ TEST_P(ClassCommandTest, SetsTheSixBoxesWhateverTheyWere) {
     QCheckBox* boxes[] = {c().CheckBox1, c().CheckBox2, c().CheckBox3,
                           c().CheckBox4, c().CheckBox5, c().CheckBox6};
     for (int i = 0; i < 6; ++i) boxes[i]->setChecked(before[i]);
-    form_->MenuItem(GetParam().item)->trigger();
+    form_->findChild<QAction*>(GetParam().item)->trigger();
     EXPECT_EQ(Checks(), GetParam().after);
   }
 }
@@ -48,14 +48,14 @@ INSTANTIATE_TEST_SUITE_P(Items, ClassCommandTest,
 TEST_F(Commands, InitialChoiceIsTheFormsNotTheCommandLines) {
   Open({"+s", "-l"});
   EXPECT_EQ(Checks(), (std::vector<bool>{true, false, true, true, false, false}));
-  form_->MenuItem("PM_Initial")->trigger();
+  form_->findChild<QAction*>("PM_Initial")->trigger();
   EXPECT_EQ(Checks(), (std::vector<bool>{true, true, true, false, false, false}));
 }
 
 TEST_F(Commands, ClassCommandsLeaveThePasswordsOnShow) {
   Run([&] { c().Bt_Generate->click(); });
   const auto batch = c().PW_Group->Items();
-  form_->MenuItem("NotCheckAll")->trigger();
+  form_->findChild<QAction*>("NotCheckAll")->trigger();
   EXPECT_EQ(c().PW_Group->Items(), batch);
   const auto boxes = Run([&] { c().Bt_Generate->click(); });
   ASSERT_EQ(boxes.size(), 1u);
@@ -155,11 +155,11 @@ TEST_F(Copy, AClipboardThatCannotBeTakenIsReportedAndTheProgramGoesOn) {
 TEST_F(Commands, PresetReplacesTheTextSelectsItAndLeavesTheFocus) {
   c().Ed_Num->setText("abc");
   c().CheckBox2->setFocus();
-  form_->MenuItem("Letter40")->trigger();
+  form_->findChild<QAction*>("Letter40")->trigger();
   EXPECT_EQ(c().Ed_Num->text(), "40");
   EXPECT_EQ(c().Ed_Num->selectedText(), "40");
   EXPECT_EQ(QApplication::focusWidget(), c().CheckBox2);
-  form_->MenuItem("Letter128")->trigger();
+  form_->findChild<QAction*>("Letter128")->trigger();
   EXPECT_EQ(c().Ed_Num->text(), "128");
 }
 
@@ -177,7 +177,7 @@ class StepTest : public FormTest, public testing::WithParamInterface<Step> {};
 TEST_P(StepTest, AddsClampsOrReports) {
   c().Ed_Num->setText(GetParam().before);
   c().CheckBox4->setFocus();
-  const auto boxes = Run([&] { form_->MenuItem(GetParam().item)->trigger(); });
+  const auto boxes = Run([&] { form_->findChild<QAction*>(GetParam().item)->trigger(); });
   if (GetParam().after) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(c().Ed_Num->text(), GetParam().after);
@@ -239,11 +239,11 @@ TEST_F(Commands, FrequencyArrowsWrap) {
 }
 
 TEST_F(Commands, ArrowsContinueFromTheNumberShown) {
-  form_->MenuItem("Letter40")->trigger();
+  form_->findChild<QAction*>("Letter40")->trigger();
   ClickArrow(c().UpDown1, true);
   EXPECT_EQ(c().Ed_Num->text(), "41");
-  form_->MenuItem("Letter08")->trigger();
-  form_->MenuItem("add101")->trigger();
+  form_->findChild<QAction*>("Letter08")->trigger();
+  form_->findChild<QAction*>("add101")->trigger();
   ClickArrow(c().UpDown1, false);
   EXPECT_EQ(c().Ed_Num->text(), "17");
   c().Ed_Freq->setText("5");

@@ -284,16 +284,17 @@ QStringList Shown(QMenu* menu) {
 }
 
 TEST_F(FormLayoutTest, PopupMenusHoldTheirItemsInOrder) {
-  EXPECT_EQ(Shown(form_->Menu("PopupMenu1")),
+  EXPECT_EQ(Shown(form_->findChild<QMenu*>("PopupMenu1")),
             QStringList({"G1", "C1", "-", "CheckAll", "NotCheckAll", "-", "A1", "-", "X1"}));
-  EXPECT_EQ(Shown(form_->Menu("PopupMenu2")),
+  EXPECT_EQ(Shown(form_->findChild<QMenu*>("PopupMenu2")),
             QStringList(
                 {"Letter08", "Letter14", "Letter16", "Letter20", "Letter24", "Letter32", "More1"}));
   EXPECT_EQ(
-      Shown(form_->Menu("More1")),
+      Shown(form_->findChild<QMenu*>("More1")),
       QStringList({"Letter40", "Letter48", "Letter56", "Letter64", "Letter72", "Letter80",
                    "Letter88", "Letter96", "Letter104", "Letter112", "Letter120", "Letter128"}));
-  EXPECT_EQ(Shown(form_->Menu("PopupMenu3")), QStringList({"PM_Initial", "PM_All", "PM_NotAll"}));
+  EXPECT_EQ(Shown(form_->findChild<QMenu*>("PopupMenu3")),
+            QStringList({"PM_Initial", "PM_All", "PM_NotAll"}));
 }
 
 struct ItemCase {
@@ -308,7 +309,7 @@ void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
 class MenuItemTest : public FormTest, public testing::WithParamInterface<ItemCase> {};
 
 TEST_P(MenuItemTest, CaptionShortcutAndTag) {
-  QAction* item = form_->MenuItem(GetParam().name);
+  QAction* item = form_->findChild<QAction*>(GetParam().name);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->text(), QString::fromUtf8(GetParam().caption));
   EXPECT_EQ(item->shortcut().toString(), GetParam().shortcut);
