@@ -42,31 +42,12 @@ std::string NameOf(int val, const char* written) {
   return w;
 }
 
-// True when text has the form of a field's integer (blanks, sign, hex
-// prefix, digits), whatever its size.
-bool LooksLikeInteger(std::string_view text) {
-  std::size_t i = text.find_first_not_of(' ');
-  if (i == std::string_view::npos) return false;
-  if (text[i] == '+' || text[i] == '-') ++i;
-  bool hex = false;
-  if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
-    hex = true;
-    ++i;
-  } else if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X") {
-    hex = true;
-    i += 2;
-  }
-  if (i == text.size()) return false;
-  return text.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789", i) ==
-         std::string_view::npos;
-}
-
 // The integer of text by the fields' conversion, within [lo, hi].
 std::optional<int32_t> ReadInt(const std::string& name, const char* text, int32_t lo, int32_t hi,
                                std::string& error) {
-  const std::optional<int32_t> value = ParseFieldInt(Cp932FromUtf8(text));
-  if (value && *value >= lo && *value <= hi) return value;
-  if (value || LooksLikeInteger(text)) {
+  const FieldInt read = ReadFieldInt(Cp932FromUtf8(text));
+  if (read.value && *read.value >= lo && *read.value <= hi) return read.value;
+  if (read.value || read.out_of_range) {
     error = Format(Tr("%s: %s is out of range (%d to %d)"), name.c_str(), text, lo, hi);
   } else {
     error = Format(Tr("%s: '%s' is not an integer"), name.c_str(), text);

@@ -21,7 +21,7 @@ int DigitValue(char c, bool hex) {
 
 }  // namespace
 
-std::optional<int32_t> ParseFieldInt(std::string_view text) {
+FieldInt ReadFieldInt(std::string_view text) {
   size_t i = 0;
   const size_t n = text.size();
   while (i < n && text[i] == ' ') ++i;
@@ -40,25 +40,30 @@ std::optional<int32_t> ParseFieldInt(std::string_view text) {
     hex = true;
     i += 2;
   }
-  if (i == n) return std::nullopt;  // no digit at all
+  if (i == n) return {};  // no digit at all
 
-  // Accumulate in 64 bits, stopping as soon as the value leaves the range;
-  // leading zeros keep the value at 0, so any number of them is fine.
+  // Accumulate in 64 bits until the value leaves the range, then only check
+  // that digits follow; leading zeros keep the value at 0, so any number of
+  // them is fine.
   const uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
   const unsigned base = hex ? 16 : 10;
   uint64_t value = 0;
+  bool beyond = false;
   for (; i < n; ++i) {
     const int digit = DigitValue(text[i], hex);
-    if (digit < 0) return std::nullopt;
-    value = value * base + static_cast<unsigned>(digit);
-    if (value > limit) return std::nullopt;
+    if (digit < 0) return {};
+    if (!beyond) value = value * base + static_cast<unsigned>(digit);
+    beyond = beyond || value > limit;
   }
+  if (beyond) return {std::nullopt, true};
 
   // Two's complement in 32 bits: "-$80000000" wraps back to INT32_MIN.
   uint32_t bits = static_cast<uint32_t>(value);
   if (negative) bits = 0u - bits;
-  return static_cast<int32_t>(bits);
+  return {static_cast<int32_t>(bits)};
 }
+
+std::optional<int32_t> ParseFieldInt(std::string_view text) { return ReadFieldInt(text).value; }
 
 int32_t StrToInt(std::string_view text) {
   if (const auto value = ParseFieldInt(text)) return *value;

@@ -68,6 +68,11 @@ TEST(ParseFieldIntTest, RejectsEverythingElse) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(ParseFieldInt(text).has_value());
     EXPECT_THROW(StrToInt(text), AppError);
+    // Only an integer's form with too many digits is out of range.
+    const std::string_view t(text);
+    const bool beyond = t == "2147483648" || t == "-2147483649" || t == "99999999999999999999" ||
+                        t == "$100000000" || t == "0x1FFFFFFFF";
+    EXPECT_EQ(ReadFieldInt(text).out_of_range, beyond);
   }
   // A NUL byte inside the text is not the end of it.
   EXPECT_FALSE(ParseFieldInt(std::string("12\0", 3)).has_value());

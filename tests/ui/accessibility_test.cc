@@ -166,6 +166,22 @@ class AccessibilityEventsTest : public FormTest {
 
 // Each pop-up menu is a menu of named items, and the arrow keys move a focus
 // a screen reader follows from item to item.
+// The value read out is the number a command would take from the text; a
+// text the program refuses reads as the stepper's position.
+TEST_F(AccessibilityTest, AFieldsValueIsItsTextReadAsTheProgramReadsIt) {
+  QAccessibleValueInterface* count =
+      QAccessible::queryAccessibleInterface(c().Ed_Num)->valueInterface();
+  ASSERT_NE(count, nullptr);
+  const struct {
+    const char* text;
+    int value;
+  } cases[] = {{"12 ", 8}, {"abc", 8}, {"12", 12}, {"$10", 16}, {" 7", 7}};
+  for (const auto& k : cases) {
+    c().Ed_Num->setText(k.text);
+    EXPECT_EQ(count->currentValue().toInt(), k.value) << k.text;
+  }
+}
+
 TEST_F(AccessibilityEventsTest, PopupMenusReadTheirItemsAndTheirFocus) {
   c().Ed_Num->setFocus();
   QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -205,9 +206,11 @@ void UpDown::SetPosition(int position) {
 
 QVariant UpDown::FieldValue() const {
   if (!field_) return position_;
-  bool number = false;
-  const int shown = field_->text().trimmed().toInt(&number);
-  return number ? shown : QVariant(position_);
+  // Read as a command reads it: a text the program would refuse tells the
+  // stepper's position instead.
+  const std::optional<int32_t> shown =
+      quorvane::ParseFieldInt(quorvane::ui::ToCp932(field_->text()));
+  return shown ? QVariant(*shown) : QVariant(position_);
 }
 
 void UpDown::Step(int delta) {
