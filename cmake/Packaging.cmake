@@ -4,7 +4,7 @@ include(GNUInstallDirs)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_VENDOR "Quorvane developers")
-set(CPACK_PACKAGE_CONTACT "Quorvane developers <quorvane@example.org>")
+set(CPACK_PACKAGE_CONTACT "Quorvane developers <${QUORVANE_MAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "password generator with a Japanese interface")
 set(CPACK_PACKAGE_DESCRIPTION "Quorvane makes eight random passwords at a time from the character classes
 you tick (capitals, small letters, digits and three symbol sets), with extra
@@ -20,7 +20,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quorvane.example/")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORVANE_HOMEPAGE}")
 # dpkg-shlibdeps adds the Qt and C++ runtime libraries; the window's Japanese
 # font and Qt's Japanese texts are no shared libraries, so they are named
 # here. Qt's Wayland plugin lets the window run natively on a Wayland desktop

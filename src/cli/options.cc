@@ -12,6 +12,7 @@
 #include "core/cp932.h"
 #include "core/int_text.h"
 #include "core/synthesis.h"
+#include "core/version.h"
 
 namespace quorvane::cli {
 namespace {
@@ -263,7 +264,7 @@ Exit status:
 }
 
 std::string VersionText(const char* version) {
-  return Format("quorvane-cli (Quorvane) %s\n%s\n", version, QUORVANE_COPYRIGHT) +
+  return Format("quorvane-cli (Quorvane) %s\nCopyright (c) %s\n", version, kCopyrightHolder) +
          Tr("License: MIT (Expat) <https://opensource.org/licenses/MIT>.\n"
             "This is free software: you are free to change and redistribute it.\n"
             "There is NO WARRANTY, to the extent permitted by law.\n");

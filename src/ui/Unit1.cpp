@@ -159,9 +159,10 @@ QMenu* TForm1::Menu(const QString& name) const { return findChild<QMenu*>(name);
 void TForm1::FormCreate(const std::vector<std::string>& args) {
   VersionText = std::string("\tVersion ") + quorvane::kVersion;
   BuildText = "\tBuiled in June 26th, 2006.";
-  CopyrightText = "Copyright (C) 2026 The Quorvane developers\nReleased under the MIT License.";
-  HomePageText = "https://quorvane.example/";
-  MailText = "Mail: quorvane@example.org";
+  CopyrightText = std::string("Copyright (C) ") + quorvane::kCopyrightHolder +
+                  "\nReleased under the MIT License.";
+  HomePageText = quorvane::kHomePage;
+  MailText = std::string("Mail: ") + quorvane::kMail;
   Signs1 = quorvane::kSigns1;
   Signs2 = quorvane::kSigns2;
   Signs3 = quorvane::kSigns3;
