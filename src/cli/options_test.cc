@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "core/cp932.h"
+#include "core/defaults.h"
+#include "core/pool.h"
+#include "core/synthesis.h"
 
 namespace quorvane::cli {
 namespace {
@@ -87,6 +90,33 @@ TEST(ParseOptions, HelpAndVersionEndTheReading) {
   EXPECT_TRUE(Parse({"-h", "--bogus"}).options.help);
   EXPECT_TRUE(Parse({"-l", "3", "--version"}).options.version);
   EXPECT_NE(Parse({"--bogus", "-h"}).error, "");
+}
+
+// The help states the program's own sets, ranges and defaults.
+TEST(HelpText, StatesTheCoresSetsRangesAndDefaults) {
+  const std::string help = HelpText();
+  const auto range = [](int lo, int hi, int fallback) {
+    return std::to_string(lo) + "-" + std::to_string(hi) + " (default " + std::to_string(fallback) +
+           ")";
+  };
+  std::string default_classes;
+  for (std::size_t i = 0; i < kDefaultClasses.size(); ++i) {
+    if (kDefaultClasses[i]) default_classes += "uln123"[i];
+  }
+  const std::string says[] = {
+      "1 symbol set 1 " + std::string(kSigns1),
+      "2 symbol set 2 " + std::string(kSigns2),
+      "3 symbol set 3 space " + std::string(kSigns3.substr(1)),
+      "(default " + default_classes + ";",
+      "-f, --frequency=N       how many times the addition goes in, " +
+          range(kMinFrequency, kMaxFrequency, kDefaultFrequency),
+      "-l, --length=N          characters per password, " +
+          range(kMinLetterCount, kMaxLetterCount, kDefaultLetterCount),
+      "passwords to make, 0-2147483647 (default " + std::to_string(kBatchSize) + ")",
+      "(at most " + std::to_string(kMaxTextCharacters) + ")",
+  };
+  ASSERT_EQ(kSigns3.front(), ' ');
+  for (const std::string& text : says) EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 
 TEST(ParseOptions, ErrorsNameTheOptionAndWhy) {
