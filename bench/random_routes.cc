@@ -28,18 +28,16 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-ssize_t LibcRoute(void* buf, std::size_t len, unsigned flags) { return getrandom(buf, len, flags); }
+ssize_t LibcRoute(void* buf, std::size_t len) { return getrandom(buf, len, 0); }
 
-ssize_t SystemCallRoute(void* buf, std::size_t len, unsigned flags) {
-  return syscall(SYS_getrandom, buf, len, flags);
-}
+ssize_t SystemCallRoute(void* buf, std::size_t len) { return syscall(SYS_getrandom, buf, len, 0); }
 
-using Route = ssize_t (*)(void*, std::size_t, unsigned);
+using Route = ssize_t (*)(void*, std::size_t);
 
 double MibPerSecond(Route route, unsigned char* buf, std::size_t size, std::size_t total) {
   const double start = ThreadCpuSeconds();
   for (std::size_t done = 0; done < total;) {
-    const ssize_t got = route(buf, size, 0);
+    const ssize_t got = route(buf, size);
     if (got <= 0) std::abort();
     done += static_cast<std::size_t>(got);
   }

@@ -9,9 +9,9 @@
 
 namespace quorvane::platform {
 
-/// The system's secure random source in getrandom's shape: fills up to len
-/// bytes of buf and returns how many, or -1 with errno set (flags unused).
-ssize_t ReadSecureRandom(void* buf, std::size_t len, unsigned flags);
+/// The system's secure random source: fills up to len bytes of buf and
+/// returns how many, or -1 with errno set.
+ssize_t ReadSecureRandom(void* buf, std::size_t len);
 
 /// Clears n bytes at p; the compiler may not leave the stores out.
 void Wipe(void* p, std::size_t n);

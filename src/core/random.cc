@@ -20,7 +20,7 @@ SecureBits::~SecureBits() { platform::Wipe(&word_, sizeof word_); }
 void SecureBits::Refill() {
   std::size_t filled = 0;
   while (filled < kBlockBytes) {
-    const ssize_t got = read_(block_.data() + filled, kBlockBytes - filled, 0);
+    const ssize_t got = read_(block_.data() + filled, kBlockBytes - filled);
     if (got > 0) {
       filled += static_cast<std::size_t>(got);
     } else if (got < 0 && errno == EINTR) {

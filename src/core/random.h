@@ -20,9 +20,9 @@ class SecureBits {
  public:
   static constexpr std::size_t kBlockBytes = 64 * 1024;
 
-  /// Where the bytes come from, in getrandom's shape: fills up to len bytes
-  /// of buf and returns how many, or -1 with errno set.
-  using ReadFn = std::function<ssize_t(void* buf, std::size_t len, unsigned flags)>;
+  /// Where the bytes come from: fills up to len bytes of buf and returns how
+  /// many, or -1 with errno set.
+  using ReadFn = std::function<ssize_t(void* buf, std::size_t len)>;
 
   class Reader;
 

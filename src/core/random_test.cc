@@ -225,7 +225,6 @@ TEST_F(ScriptedBitsTest, TakeConcatenatesBitsAcrossWordsAndBlocks) {
   // Odd widths put word and block boundaries in the middle of a take.
   ExpectStreamBits(*bits, {11, 1, 32, 7, 13, 30, 3, 17, 31, 5, 2, 29},
                    3 * SecureBits::kBlockBytes * 8 + 100);
-  EXPECT_FALSE(script->nonzero_flags());
   EXPECT_EQ(bits->bytes_read(), 4 * SecureBits::kBlockBytes);
 }
 

@@ -52,13 +52,10 @@ class ScriptedSource {
   uint64_t offset() const { return offset_; }
   /// Reads so far, failed ones included.
   int calls() const { return calls_; }
-  /// Whether any read was asked with flags other than 0.
-  bool nonzero_flags() const { return nonzero_flags_; }
   /// Reads of this source in getrandom's shape (the source must outlive it).
   SecureBits::ReadFn Read() {
-    return [this](void* buf, std::size_t len, unsigned flags) -> ssize_t {
+    return [this](void* buf, std::size_t len) -> ssize_t {
       ++calls_;
-      if (flags != 0) nonzero_flags_ = true;
       if (offset_ >= fail_after) {
         errno = fail_errno;
         return -1;
@@ -80,7 +77,6 @@ class ScriptedSource {
   ByteScript script_;
   uint64_t offset_ = 0;
   int calls_ = 0;
-  bool nonzero_flags_ = false;
 };
 
 /// A bit stream over a ScriptedSource, to hand to the code under test.

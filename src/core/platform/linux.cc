@@ -37,9 +37,7 @@ bool NoRoomForConverter() {
 
 }  // namespace
 
-ssize_t ReadSecureRandom(void* buf, std::size_t len, unsigned flags) {
-  return ::getrandom(buf, len, flags);
-}
+ssize_t ReadSecureRandom(void* buf, std::size_t len) { return ::getrandom(buf, len, 0); }
 
 void Wipe(void* p, std::size_t n) { explicit_bzero(p, n); }
 

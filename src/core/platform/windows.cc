@@ -70,7 +70,7 @@ int Utf8CharToCp932(const char* in, int length, char** out, std::size_t* out_lef
 
 }  // namespace
 
-ssize_t ReadSecureRandom(void* buf, std::size_t len, unsigned) {
+ssize_t ReadSecureRandom(void* buf, std::size_t len) {
   const auto n = static_cast<ULONG>(std::min<std::size_t>(len, std::size_t{1} << 30));
   const NTSTATUS status =
       BCryptGenRandom(nullptr, static_cast<PUCHAR>(buf), n, BCRYPT_USE_SYSTEM_PREFERRED_RNG);
