@@ -68,8 +68,7 @@ class FormTest : public testing::Test {
   /// The list's entries, copied out of their locked storage.
   std::vector<std::string> Entries() {
     std::vector<std::string> entries;
-    for (const quorvane::SecretBytes& item : c().PW_Group->Items())
-      entries.emplace_back(item.view());
+    for (const auto& item : c().PW_Group->Items()) entries.emplace_back(std::string_view(item));
     return entries;
   }
 
