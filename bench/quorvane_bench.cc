@@ -48,6 +48,7 @@
 #include "ui/Unit1.h"
 #include "ui/platform/application.h"
 #include "ui/platform/radio_group.h"
+#include "ui/platform/system.h"
 #include "ui_Unit1.h"
 
 namespace {
