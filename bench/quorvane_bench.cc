@@ -49,6 +49,7 @@
 #include "ui/platform/application.h"
 #include "ui/platform/clipboard.h"
 #include "ui/platform/radio_group.h"
+#include "ui/platform/system.h"
 #include "ui_Unit1.h"
 
 namespace {
@@ -262,7 +263,7 @@ class Window {
     QPushButton* button = form_.Controls().Bt_Generate;
     const QPointF at = QPointF(button->rect().center());
     const QPointF global = QPointF(button->mapToGlobal(button->rect().center()));
-    const std::string before = form_.Controls().PW_Group->Items().front();
+    const std::string before(form_.Controls().PW_Group->Items().front().view());
     const auto start = Clock::now();
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -350,6 +351,7 @@ uint32_t WorstK() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quorvane::ui::ClearFreedMemory(argv);  // as the program does
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   quorvane::ui::Application app(argc, argv);
   bool sweep = false;

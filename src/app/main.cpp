@@ -6,8 +6,11 @@
 #include "ui/Unit1.h"
 #include "ui/platform/application.h"
 #include "ui/platform/clipboard.h"
+#include "ui/platform/system.h"
 
 int main(int argc, char** argv) {
+  // Before anything else: it may start the program again.
+  quorvane::ui::ClearFreedMemory(argv);
   // Before anything opens a file: a closed stderr would otherwise become the
   // X connection, and Qt's first warning would break it.
   quorvane::OccupyClosedStandardFds();

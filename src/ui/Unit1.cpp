@@ -171,7 +171,8 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   ui->CheckBox6->setToolTip(FromCp932(Signs3));
   PasswordCount = quorvane::kBatchSize;
   ui->PW_Group->SetItems({});
-  ui->PW_Group->SetItems(std::vector<std::string>(static_cast<std::size_t>(PasswordCount)));
+  ui->PW_Group->SetItems(
+      std::vector<quorvane::SecretBytes>(static_cast<std::size_t>(PasswordCount)));
   ui->PW_Group->SetItemIndex(0);
   ui->UpDown1->SetPosition(quorvane::kDefaultLetterCount);
   ui->UpDown2->SetPosition(quorvane::kDefaultFrequency);
@@ -236,12 +237,12 @@ void TForm1::Bt_CopyClick(QObject*) {
     ShowWarning(quorvane::messages::BadSelection());
     return;
   }
-  const std::string& s = ui->PW_Group->Items().at(static_cast<std::size_t>(p));
+  const quorvane::SecretBytes& s = ui->PW_Group->Items().at(static_cast<std::size_t>(p));
   if (s.empty()) {
     ShowWarning(quorvane::messages::NothingToCopy());
     return;
   }
-  if (!clipboard_.SetSecretText(FromCp932(s))) {
+  if (!clipboard_.SetSecretText(quorvane::SecretUtf8FromCp932(s))) {
     throw quorvane::AppError(quorvane::messages::ClipboardUnavailable());
   }
 }
@@ -342,12 +343,9 @@ void TForm1::Bt_GenerateClick(QObject*) {
   } depth(*this);
   GenerateHost host(*this);
   quorvane::SecureDraw draw(random_);
-  const std::optional<std::vector<quorvane::SecretBytes>> batch = quorvane::MakeBatch(host, draw);
+  std::optional<std::vector<quorvane::SecretBytes>> batch = quorvane::MakeBatch(host, draw);
   if (!batch) return;
-  std::vector<std::string> entries;
-  entries.reserve(batch->size());
-  for (const quorvane::SecretBytes& password : *batch) entries.emplace_back(password.view());
-  ui->PW_Group->SetItems(std::move(entries));
+  ui->PW_Group->SetItems(std::move(*batch));
   ui->PW_Group->SetItemIndex(0);
   ui->PW_Group->ReportSelection();
 }

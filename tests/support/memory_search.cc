@@ -25,17 +25,26 @@ struct Region {
   std::uintptr_t from, to;
 };
 
-std::vector<Region> WritableRegions() {
+// The writable mappings; with ordinary_only, not those marked MADV_DONTDUMP
+// (VmFlags "dd" in smaps), as locked storage is.
+std::vector<Region> WritableRegions(bool ordinary_only) {
   std::vector<Region> regions;
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);) {
+  std::ifstream smaps("/proc/self/smaps");
+  bool writable = false;
+  Region region{};
+  for (std::string line; std::getline(smaps, line);) {
     std::istringstream in(line);
     std::uintptr_t from = 0, to = 0;
     char dash = 0;
     std::string perms;
-    if (in >> std::hex >> from >> dash >> to >> perms && perms.size() >= 2 && perms[0] == 'r' &&
-        perms[1] == 'w' && to - from <= (std::uintptr_t{1} << 32)) {
-      regions.push_back({from, to});
+    if (line.rfind("VmFlags:", 0) == 0) {
+      const bool locked = (line + " ").find(" dd ") != std::string::npos;
+      if (writable && !(ordinary_only && locked)) regions.push_back(region);
+      writable = false;
+    } else if (in >> std::hex >> from >> dash >> to >> perms && dash == '-') {
+      writable = perms.size() >= 2 && perms[0] == 'r' && perms[1] == 'w' &&
+                 to - from <= (std::uintptr_t{1} << 32);
+      region = {from, to};
     }
   }
   return regions;
@@ -59,10 +68,15 @@ class Scanner {
     }
   }
 
-  // Looks through bytes as units of width 1, 2 or 4 bytes (little endian).
-  void Look(const unsigned char* bytes, std::size_t n, int width) {
+  // Looks through bytes as units of width 1, 2 or 4 bytes (little endian);
+  // the first carried bytes were looked through with the chunk before, so a
+  // copy that ends within them is not counted again.
+  void Look(const unsigned char* bytes, std::size_t n, std::size_t carried, int width) {
+    carried_ = carried;
+    width_ = static_cast<std::size_t>(width);
     uint64_t& whole = whole_[width == 4 ? 2 : width - 1];
     uint64_t& pieces = pieces_found_[width == 4 ? 2 : width - 1];
+    int& copies = copies_[width == 4 ? 2 : width - 1];
     for (int offset = 0; offset < width; ++offset) {
       run_.clear();
       const auto step = static_cast<std::size_t>(width);
@@ -70,13 +84,14 @@ class Scanner {
         uint32_t unit = bytes[i];
         for (int k = 1; k < width; ++k) unit |= static_cast<uint32_t>(bytes[i + k]) << (8 * k);
         if (unit >= 0x20 && unit <= 0x7E) {
+          if (run_.empty()) run_start_ = i;
           run_.push_back(static_cast<char>(unit) ^ kMask);
         } else {
-          Check(whole, pieces);
+          Check(whole, pieces, copies);
           run_.clear();
         }
       }
-      Check(whole, pieces);
+      Check(whole, pieces, copies);
     }
   }
 
@@ -88,6 +103,7 @@ class Scanner {
     for (int e = 0; e < 3; ++e) {
       found.whole_in[e] = std::popcount(whole_[e]);
       found.pieces_in[e] = std::popcount(pieces_found_[e]);
+      found.copies_in[e] = copies_[e];
       found.detail += std::string(e ? " " : "") + names[e] + " " +
                       std::to_string(found.whole_in[e]) + "/" + std::to_string(found.pieces_in[e]);
     }
@@ -96,12 +112,14 @@ class Scanner {
   }
 
  private:
-  void Check(uint64_t& whole, uint64_t& pieces) {
+  void Check(uint64_t& whole, uint64_t& pieces, int& copies) {
     if (run_.size() < shortest_) return;
     const std::string_view run(run_);
     for (std::size_t t = 0; t < texts_.size(); ++t) {
-      if (!(whole >> t & 1) && run.find(texts_[t]) != std::string_view::npos) {
+      for (std::size_t at = run.find(texts_[t]); at != std::string_view::npos;
+           at = run.find(texts_[t], at + 1)) {
         whole |= uint64_t{1} << t;
+        if (run_start_ + (at + texts_[t].size()) * width_ > carried_) ++copies;
       }
     }
     for (std::size_t at = 0; at + MemorySearch::kPiece <= run.size(); ++at) {
@@ -120,6 +138,8 @@ class Scanner {
   std::unordered_map<uint64_t, std::vector<std::pair<std::size_t, std::size_t>>> pieces_;
   std::size_t shortest_ = MemorySearch::kPiece;
   uint64_t whole_[3] = {}, pieces_found_[3] = {};
+  int copies_[3] = {};
+  std::size_t run_start_ = 0, carried_ = 0, width_ = 1;
   std::string run_;
 };
 
@@ -132,15 +152,15 @@ void MemorySearch::Add(std::string_view text) {
   texts_.push_back(std::move(masked));
 }
 
-MemorySearch::Found MemorySearch::Scan() const {
+MemorySearch::Found MemorySearch::Scan(Memory where) const {
   Scanner scanner(texts_);
-  const std::vector<Region> regions = WritableRegions();
+  const std::vector<Region> regions = WritableRegions(where == Memory::kOrdinary);
   const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
   // The buffer is mapped after the list is taken, so it is not read itself.
   void* mapped = ::mmap(nullptr, kOverlap + kChunk, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mem < 0 || mapped == MAP_FAILED) {
-    return {-1, -1, {-1, -1, -1}, {-1, -1, -1}, "cannot read /proc/self/mem"};
+    return {-1, -1, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}, "cannot read /proc/self/mem"};
   }
   auto* buffer = static_cast<unsigned char*>(mapped);
   for (const Region& r : regions) {
@@ -150,7 +170,7 @@ MemorySearch::Found MemorySearch::Scan() const {
       const ssize_t got = ::pread(mem, buffer + kept, want, static_cast<off_t>(at));
       if (got <= 0) break;
       const std::size_t n = kept + static_cast<std::size_t>(got);
-      for (const int width : {1, 2, 4}) scanner.Look(buffer, n, width);
+      for (const int width : {1, 2, 4}) scanner.Look(buffer, n, kept, width);
       kept = std::min(n, kOverlap);
       std::memmove(buffer, buffer + n - kept, kept);
     }

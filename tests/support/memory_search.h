@@ -9,9 +9,11 @@
 namespace quorvane {
 
 /// Printable ASCII texts (passwords) to look for in every writable mapping
-/// of the process, read through /proc/self/mem, as ASCII (UTF-8 and code
-/// page 932 alike), UTF-16 and UTF-32. The texts are kept masked, so the
-/// search holds no copy of them to find.
+/// of the process (or only in ordinary memory: not in the pages kept out of
+/// core dumps that the core's locked storage maps), read through
+/// /proc/self/mem, as ASCII (UTF-8 and code page 932 alike), UTF-16 and
+/// UTF-32. The texts are kept masked, so the search holds no copy of them to
+/// find.
 class MemorySearch {
  public:
   static constexpr std::size_t kPiece = 12;
@@ -23,13 +25,15 @@ class MemorySearch {
     int pieces = 0;
     int whole_in[3] = {};   // in ASCII, UTF-16, UTF-32
     int pieces_in[3] = {};  // in ASCII, UTF-16, UTF-32
+    int copies_in[3] = {};  // whole copies of any text, each counted
     std::string detail;
   };
 
   /// Adds text, read once where it stands.
   void Add(std::string_view text);
   std::size_t size() const { return texts_.size(); }
-  Found Scan() const;
+  enum class Memory { kAll, kOrdinary };
+  Found Scan(Memory where = Memory::kAll) const;
 
  private:
   std::vector<std::string> texts_;  // masked

@@ -117,7 +117,7 @@ TEST_F(AccessibilityTest, EveryPartHasItsRoleAndName) {
 // an entry emptied again says so.
 TEST_F(AccessibilityTest, EntriesReadTheirPasswords) {
   const std::string passwords[] = {"a&b&&c", "\\\"'`~ x", "&"};
-  c().PW_Group->SetItems({passwords[0], passwords[1], passwords[2], ""});
+  c().PW_Group->SetItems(Secrets({passwords[0], passwords[1], passwords[2], ""}));
   for (int i = 0; i < 3; ++i) {
     ExpectNamed(
         {c().PW_Group->Button(i), QAccessible::RadioButton, QString::fromStdString(passwords[i])});
@@ -282,14 +282,14 @@ TEST_F(AccessibilityEventsTest, ANewBatchIsToldAsTheCheckOfItsFirstEntry) {
   ASSERT_TRUE(first->isChecked());
   c().Ed_Num->setFocus();
   QTest::keyClick(c().Ed_Num, Qt::Key_G, Qt::ControlModifier);
-  ASSERT_FALSE(c().PW_Group->Items().at(0).empty());
+  ASSERT_FALSE(Entries().at(0).empty());
   QStringList checks;
   for (const EventLog::Seen& e : Log().Events()) {
     if (e.object == first && e.type == QAccessible::StateChanged && e.changed.checked) {
       checks << e.name;
     }
   }
-  EXPECT_EQ(checks, QStringList({QString::fromStdString(c().PW_Group->Items().at(0))}));
+  EXPECT_EQ(checks, QStringList({QString::fromStdString(Entries().at(0))}));
   EXPECT_TRUE(QAccessible::queryAccessibleInterface(first)->state().checked);
 }
 

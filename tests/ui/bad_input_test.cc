@@ -93,10 +93,10 @@ TEST_P(BadInputTest, CommandsEndInTheirResultOrTheirMessage) {
     Put(field, input);
     const QString text = field->text();
     const auto value = quorvane::ParseFieldInt(quorvane::ui::ToCp932(text));
-    const auto before = c().PW_Group->Items();
+    const auto before = Entries();
 
     const auto boxes = Run([&] { c().Bt_Generate->click(); });
-    const auto after = c().PW_Group->Items();
+    const auto after = Entries();
     ASSERT_EQ(after.size(), 8u);
     if (numeric && !value) {
       ASSERT_EQ(boxes.size(), 1u);

@@ -54,9 +54,9 @@ TEST_F(Commands, InitialChoiceIsTheFormsNotTheCommandLines) {
 
 TEST_F(Commands, ClassCommandsLeaveThePasswordsOnShow) {
   Run([&] { c().Bt_Generate->click(); });
-  const auto batch = c().PW_Group->Items();
+  const auto batch = Entries();
   form_->findChild<QAction*>("NotCheckAll")->trigger();
-  EXPECT_EQ(c().PW_Group->Items(), batch);
+  EXPECT_EQ(Entries(), batch);
   const auto boxes = Run([&] { c().Bt_Generate->click(); });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, QStringLiteral("チェックボックスに\n一つもチェックが入っていません"));
@@ -67,7 +67,7 @@ TEST_F(Commands, ClassCommandsLeaveThePasswordsOnShow) {
 // The system clipboard, unless refusing: then it cannot be taken.
 class RefusingClipboard : public quorvane::ui::Clipboard {
  public:
-  bool SetSecretText(const QString& text) override {
+  bool SetSecretText(const quorvane::SecretBytes& text) override {
     return !refusing && quorvane::ui::SystemClipboard().SetSecretText(text);
   }
   bool refusing = false;
@@ -95,10 +95,10 @@ TEST_F(Copy, RightAfterStartUpThereIsNothingToCopy) {
 TEST_F(Copy, CopiesTheSelectedEntryAsASecret) {
   Run([&] { c().Bt_Generate->click(); });
   EXPECT_TRUE(Run([&] { c().Bt_Copy->click(); }).empty());
-  EXPECT_EQ(ClipboardText().toStdString(), c().PW_Group->Items().at(0));
+  EXPECT_EQ(ClipboardText().toStdString(), Entries().at(0));
   c().PW_Group->Button(4)->click();
   QTest::keyClick(c().Ed_Num, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(ClipboardText().toStdString(), c().PW_Group->Items().at(4));
+  EXPECT_EQ(ClipboardText().toStdString(), Entries().at(4));
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
 #ifdef _WIN32
   // Kept out of Windows' clipboard history and cloud clipboard: each a DWORD 0.
@@ -147,7 +147,7 @@ TEST_F(Copy, AClipboardThatCannotBeTakenIsReportedAndTheProgramGoesOn) {
   EXPECT_EQ(ClipboardText(), "from another program");
   clipboard_.refusing = false;
   EXPECT_TRUE(Run([&] { c().Bt_Copy->click(); }).empty());
-  EXPECT_EQ(ClipboardText().toStdString(), c().PW_Group->Items().at(0));
+  EXPECT_EQ(ClipboardText().toStdString(), Entries().at(0));
 }
 
 // ---- Letter count: presets and step keys --------------------------------------
@@ -285,7 +285,7 @@ TEST_F(Commands, F1ShowsTheAboutBoxAndChangesNothing) {
   c().PW_Group->SetItemIndex(3);
   c().Ed_Addition->setText("xy");
   c().Ed_Addition->setFocus();
-  const auto items = c().PW_Group->Items();
+  const auto items = Entries();
   const QString expected = QStringLiteral(
       "Quorvane\n\tVersion " QUORVANE_VERSION
       "\n\tBuiled in June 26th, 2006.\n\n"
@@ -300,7 +300,7 @@ TEST_F(Commands, F1ShowsTheAboutBoxAndChangesNothing) {
     EXPECT_EQ(boxes[0].buttons, 1);
     EXPECT_TRUE(boxes[0].application_modal);
   }
-  EXPECT_EQ(c().PW_Group->Items(), items);
+  EXPECT_EQ(Entries(), items);
   EXPECT_EQ(c().PW_Group->ItemIndex(), 3);
   EXPECT_EQ(c().Ed_Addition->text(), "xy");
   EXPECT_EQ(c().Ed_Num->text(), "8");
@@ -318,7 +318,7 @@ TEST_F(Commands, CommandLinePresetsBoxesAndExclusionOnly) {
   EXPECT_EQ(c().Ed_Num->text(), "8");
   EXPECT_EQ(c().Ed_Freq->text(), "2");
   EXPECT_EQ(c().Ed_Addition->text(), "");
-  EXPECT_EQ(c().PW_Group->Items(), std::vector<std::string>(8));
+  EXPECT_EQ(Entries(), std::vector<std::string>(8));
   EXPECT_EQ(QApplication::focusWidget(), c().Ed_Num);
 }
 
@@ -328,7 +328,7 @@ TEST_F(Commands, ExclusionCutInsideATwoByteCharacter) {
   Open({"abcdefghijklmno\x8a\xbf"});
   EXPECT_EQ(c().Ed_Exclusion->text(), QStringLiteral("abcdefghijklmno\uFFFD"));
   EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
-  for (const std::string& password : c().PW_Group->Items()) {
+  for (const std::string& password : Entries()) {
     EXPECT_EQ(password.find_first_of("abcdefghijklmno"), std::string::npos);
   }
 }

@@ -9,17 +9,27 @@
 #include <QTest>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "box_watcher.h"
 #include "core/random.h"
+#include "core/secret_bytes.h"
 #include "support/scripted_bits.h"
 #include "ui/Unit1.h"
 #include "ui/platform/clipboard.h"
 #include "ui_Unit1.h"
+
+/// Entries for RadioGroup::SetItems.
+inline std::vector<quorvane::SecretBytes> Secrets(std::initializer_list<std::string_view> texts) {
+  std::vector<quorvane::SecretBytes> secrets;
+  for (const std::string_view text : texts) secrets.emplace_back(text);
+  return secrets;
+}
 
 inline void UncheckAll(Ui::TForm1& c) {
   for (QCheckBox* box :
@@ -54,6 +64,13 @@ class FormTest : public testing::Test {
   }
 
   Ui::TForm1& c() { return form_->Controls(); }
+
+  /// The list's entries, copied out of their locked storage.
+  std::vector<std::string> Entries() {
+    std::vector<std::string> entries;
+    for (const auto& item : c().PW_Group->Items()) entries.emplace_back(std::string_view(item));
+    return entries;
+  }
 
   /// Runs a command and returns the boxes it showed (each closed with OK).
   std::vector<SeenBox> Run(const std::function<void()>& command) {

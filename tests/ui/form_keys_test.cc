@@ -78,8 +78,7 @@ TEST_F(FormKeysTest, ABatchTakesTheFocusInTheListToTheSelectedEntry) {
     EXPECT_EQ(c().PW_Group->ItemIndex(), 0) << k.name;
     EXPECT_EQ(QApplication::focusWidget(), k.after) << k.name;
     PressKey(form_->windowHandle(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c().PW_Group->Items().at(0))
-        << k.name;
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), Entries().at(0)) << k.name;
   }
 }
 
@@ -138,7 +137,7 @@ TEST_F(FormKeysTest, CtrlShiftGDoesNothing) {
   const auto boxes =
       Run([&] { QTest::keyClick(c().Ed_Num, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier); });
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(c().PW_Group->Items(), std::vector<std::string>(8));
+  EXPECT_EQ(Entries(), std::vector<std::string>(8));
 }
 
 TEST_F(FormKeysTest, TabAndShiftTabFollowTheTabOrderAndWrap) {
@@ -197,18 +196,18 @@ TEST_F(FormKeysTest, EnterClicksTheFocusedButtonElseGenerates) {
   auto boxes = Run([&] { QTest::keyClick(c().Bt_Copy, Qt::Key_Return); });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, kNothingToCopy);
-  EXPECT_EQ(c().PW_Group->Items(), std::vector<std::string>(8));
+  EXPECT_EQ(Entries(), std::vector<std::string>(8));
 
   c().Ed_Num->setFocus();
   QTest::keyClicks(c().Ed_Num, "12");
   EXPECT_TRUE(Run([&] { QTest::keyClick(c().Ed_Num, Qt::Key_Return); }).empty());
-  EXPECT_EQ(c().PW_Group->Items().at(0).size(), 12u);
+  EXPECT_EQ(Entries().at(0).size(), 12u);
   EXPECT_EQ(c().Ed_Num->selectedText(), "12");
 
-  const auto batch = c().PW_Group->Items();
+  const auto batch = Entries();
   QTest::keyClick(c().Ed_Num, Qt::Key_Escape);
   QTest::keyClick(c().Ed_Num, Qt::Key_Return, Qt::ShiftModifier);
-  EXPECT_EQ(c().PW_Group->Items(), batch);
+  EXPECT_EQ(Entries(), batch);
   EXPECT_TRUE(form_->isVisible());
 }
 
@@ -227,14 +226,14 @@ TEST_F(FormKeysTest, EnterWithAModifierClicksNoButton) {
   EXPECT_EQ(press_on(c().Bt_Copy, Qt::NoModifier), 1u);
   for (const auto mods : modifiers) {
     press_on(c().Bt_Generate, mods);
-    EXPECT_EQ(c().PW_Group->Items(), std::vector<std::string>(8)) << mods.toInt();
+    EXPECT_EQ(Entries(), std::vector<std::string>(8)) << mods.toInt();
   }
 }
 
 TEST_F(FormKeysTest, PlainCharactersAreAcceleratorsOnlyWhereNoTextIsTyped) {
   c().CheckBox2->setFocus();
   QTest::keyClick(c().CheckBox2, Qt::Key_G);
-  EXPECT_EQ(c().PW_Group->Items().at(0).size(), 8u);
+  EXPECT_EQ(Entries().at(0).size(), 8u);
   EXPECT_EQ(QApplication::focusWidget(), c().CheckBox2);
   QTest::keyClick(c().CheckBox2, Qt::Key_U);
   EXPECT_FALSE(c().CheckBox1->isChecked());
@@ -253,7 +252,7 @@ TEST_F(FormKeysTest, AltAccelerators) {
   EXPECT_EQ(c().Ed_Exclusion->selectedText(), "abc");
 
   QTest::keyClick(c().Ed_Exclusion, Qt::Key_G, Qt::AltModifier);
-  EXPECT_EQ(c().PW_Group->Items().at(0).size(), 8u);
+  EXPECT_EQ(Entries().at(0).size(), 8u);
   EXPECT_EQ(QApplication::focusWidget(), c().Ed_Exclusion);
 
   QTest::keyClick(c().Ed_Exclusion, Qt::Key_2, Qt::AltModifier);

@@ -457,7 +457,7 @@ TEST_F(FormLayoutTest, LeftClickStillFocusesTheControl) {
 // A click anywhere across a result entry selects it, far right of its
 // password too, and the copy takes the entry that shows the focus.
 TEST_F(FormLayoutTest, AClickAnywhereOnAnEntrySelectsIt) {
-  c().PW_Group->SetItems({"aaaaaaaa", "bbbbbbbb", "cccccccc", "dddddddd"});
+  c().PW_Group->SetItems(Secrets({"aaaaaaaa", "bbbbbbbb", "cccccccc", "dddddddd"}));
   c().PW_Group->SetItemIndex(0);
   for (int entry : {3, 1}) {
     QRadioButton* button = c().PW_Group->Button(entry);

@@ -78,7 +78,7 @@ TEST_F(FormPaintTest, UnfocusedFieldHidesItsSelection) {
   c().CheckBox1->setFocus(Qt::TabFocusReason);
   c().Ed_Num->deselect();
   EXPECT_TRUE(Run([&] { QTest::keyClick(c().CheckBox1, Qt::Key_G, Qt::ControlModifier); }).empty());
-  ASSERT_FALSE(c().PW_Group->Items().at(0).empty());
+  ASSERT_FALSE(Entries().at(0).empty());
   ExpectSelectionHiddenUntilFocused(c().Ed_Num, c().CheckBox1);
   for (Edit* field : {c().Ed_Freq, c().Ed_Exclusion}) {
     field->setText(QStringLiteral("16"));

@@ -35,7 +35,7 @@ class Memory : public FormTest {
 
   MemorySearch Shown() {
     MemorySearch search;
-    for (const std::string& password : c().PW_Group->Items()) search.Add(password);
+    for (const auto& password : c().PW_Group->Items()) search.Add(password);
     return search;
   }
 
@@ -43,7 +43,7 @@ class Memory : public FormTest {
   void CopyAndPaste(int index) {
     c().PW_Group->SetItemIndex(index);
     Run([&] { c().Bt_Copy->click(); });
-    const std::string& entry = c().PW_Group->Items().at(static_cast<std::size_t>(index));
+    const auto& entry = c().PW_Group->Items().at(static_cast<std::size_t>(index));
     ASSERT_EQ(QGuiApplication::clipboard()->text().size(), static_cast<qsizetype>(entry.size()));
   }
 
@@ -52,6 +52,24 @@ class Memory : public FormTest {
               << found.detail << ")\n";
   }
 };
+
+// The list's entries and the clipboard's text live in locked storage: in
+// ordinary memory each shown password lies once, as the caption (UTF-16) its
+// button holds to draw it, and never as bytes.
+TEST_F(Memory, ShownAndCopiedPasswordsStayOutOfOrdinaryMemory) {
+  Generate(128);
+  const MemorySearch shown = Shown();
+  CopyAndPaste(2);
+  const MemorySearch::Found all = shown.Scan();
+  EXPECT_EQ(all.whole_in[0], 8) << all.detail;  // the entries, in the locked pages
+  const MemorySearch::Found ordinary = shown.Scan(MemorySearch::Memory::kOrdinary);
+  Report("shown and copied, ordinary memory", ordinary);
+  std::cout << "copies: " << ordinary.copies_in[0] << " as bytes, " << ordinary.copies_in[1]
+            << " as UTF-16\n";
+  EXPECT_EQ(ordinary.pieces_in[0], 0) << ordinary.detail;
+  EXPECT_EQ(ordinary.whole_in[1], 8) << ordinary.detail;
+  EXPECT_EQ(ordinary.copies_in[1], 8) << ordinary.detail;
+}
 
 TEST_F(Memory, AReplacedBatchLeavesNothingWhateverTheLengths) {
   struct Change {

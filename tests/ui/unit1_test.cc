@@ -44,7 +44,7 @@ TEST_F(Unit1Test, StartUpState) {
   EXPECT_EQ(c().Ed_Exclusion->text(), "");
   EXPECT_EQ(c().UpDown1->Position(), 8);
   EXPECT_EQ(c().UpDown2->Position(), 2);
-  EXPECT_EQ(c().PW_Group->Items(), std::vector<std::string>(8));
+  EXPECT_EQ(Entries(), std::vector<std::string>(8));
   EXPECT_EQ(c().PW_Group->ItemIndex(), 0);
   EXPECT_EQ(c().CheckBox4->toolTip(), "!#$'*+-./=@_");
   EXPECT_EQ(c().CheckBox5->toolTip(), ":;%&(),[]{}");
@@ -59,8 +59,8 @@ TEST_F(Unit1Test, GenerateFillsAllEntriesFromThePoolAndSelectsTheFirst) {
   EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
   EXPECT_EQ(BasePool, kStartUpPool);
   ExpectedPasswords expected;
-  EXPECT_EQ(c().PW_Group->Items(), expected.Batch(kStartUpPool, 8));
-  for (const std::string& password : c().PW_Group->Items()) {
+  EXPECT_EQ(Entries(), expected.Batch(kStartUpPool, 8));
+  for (const std::string& password : Entries()) {
     ASSERT_EQ(password.size(), 8u);
     for (char ch : password) EXPECT_NE(kStartUpPool.find(ch), std::string::npos) << ch;
   }
@@ -78,20 +78,20 @@ TEST_F(Unit1Test, AllBitsSetTurnTheSpreadPoolByOnePlacePerPass) {
   EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
   std::string spread;
   while (spread.size() <= 2048) spread += kStartUpPool;
-  EXPECT_EQ(c().PW_Group->Items(), std::vector<std::string>(8, spread.substr(2048 - 101, 8)));
+  EXPECT_EQ(Entries(), std::vector<std::string>(8, spread.substr(2048 - 101, 8)));
 }
 
 TEST_F(Unit1Test, CtrlGAndEnterGenerateBatchesThatGoOnFromTheStream) {
   OpenScripted();
   ExpectedPasswords expected;
   QTest::keyClick(c().Ed_Num, Qt::Key_G, Qt::ControlModifier);
-  EXPECT_EQ(c().PW_Group->Items(), expected.Batch(kStartUpPool, 8));
+  EXPECT_EQ(Entries(), expected.Batch(kStartUpPool, 8));
   c().Ed_Exclusion->setFocus();
   QTest::keyClick(c().Ed_Exclusion, Qt::Key_Return);
-  EXPECT_EQ(c().PW_Group->Items(), expected.Batch(kStartUpPool, 8));
+  EXPECT_EQ(Entries(), expected.Batch(kStartUpPool, 8));
   c().CheckBox2->setFocus();
   QTest::keyClick(c().CheckBox2, Qt::Key_Enter, Qt::KeypadModifier);
-  EXPECT_EQ(c().PW_Group->Items(), expected.Batch(kStartUpPool, 8));
+  EXPECT_EQ(Entries(), expected.Batch(kStartUpPool, 8));
 }
 
 // Passwords with an ampersand show it literally; the entry keeps the bytes.
@@ -103,7 +103,7 @@ TEST_F(Unit1Test, AmpersandIsShownLiterally) {
   c().Ed_Freq->setText("1");
   c().Ed_Num->setText("3");
   Run([&] { c().Bt_Generate->click(); });
-  EXPECT_EQ(c().PW_Group->Items().at(0), "&&&");
+  EXPECT_EQ(Entries().at(0), "&&&");
   EXPECT_EQ(c().PW_Group->Button(0)->text(), "&&&&&&");
 }
 
@@ -127,7 +127,7 @@ TEST_P(ClampTest, FieldsAreClampedAndWrittenBack) {
   EXPECT_EQ(c().Ed_Num->text(), GetParam().num_after);
   EXPECT_EQ(c().Ed_Freq->text(), GetParam().freq_after);
   EXPECT_EQ(c().Ed_Num->selectedText(), GetParam().num_after);
-  for (const std::string& password : c().PW_Group->Items()) {
+  for (const std::string& password : Entries()) {
     EXPECT_EQ(password.size(), GetParam().length);
   }
 }
@@ -154,9 +154,9 @@ TEST_F(Unit1Test, FieldsShowingTheirValueSelectedAreNotRewritten) {
     QObject::connect(field, &QLineEdit::selectionChanged, [&] { ++changes; });
     QObject::connect(field, &QLineEdit::cursorPositionChanged, [&] { ++changes; });
   }
-  const std::vector<std::string> before = c().PW_Group->Items();
+  const std::vector<std::string> before = Entries();
   EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
-  EXPECT_NE(c().PW_Group->Items(), before);
+  EXPECT_NE(Entries(), before);
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(c().Ed_Num->selectedText(), "8");
   EXPECT_EQ(c().Ed_Freq->selectedText(), "2");
@@ -179,7 +179,7 @@ class FailureTest : public Unit1Test, public testing::WithParamInterface<Failure
 TEST_P(FailureTest, ShowsOneBoxAndLeavesTheList) {
   Run([&] { c().Bt_Generate->click(); });
   c().PW_Group->SetItemIndex(3);
-  const auto before = c().PW_Group->Items();
+  const auto before = Entries();
   GetParam().setup(c());
   const auto boxes = Run([&] { c().Bt_Generate->click(); });
   ASSERT_EQ(boxes.size(), 1u);
@@ -188,7 +188,7 @@ TEST_P(FailureTest, ShowsOneBoxAndLeavesTheList) {
   EXPECT_EQ(boxes[0].text, GetParam().text);
   EXPECT_EQ(boxes[0].buttons, 1);
   EXPECT_TRUE(boxes[0].application_modal);
-  EXPECT_EQ(c().PW_Group->Items(), before);
+  EXPECT_EQ(Entries(), before);
   EXPECT_EQ(c().PW_Group->ItemIndex(), 3);
   EXPECT_EQ(c().Ed_Num->text(), GetParam().num_after);
   EXPECT_EQ(c().Ed_Freq->text(), GetParam().freq_after);
@@ -263,7 +263,7 @@ TEST_F(Unit1Test, SpacesDrawnToTheEdgesAreReplacedFromThePool) {
     for (int i = 0; i < 6 && expected.edge_spaces() == edge_spaces_before; ++i) {
       EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
       const auto batch = expected.Batch(pool, count);
-      EXPECT_EQ(c().PW_Group->Items(), batch) << count;
+      EXPECT_EQ(Entries(), batch) << count;
       for (const std::string& password : batch) {
         EXPECT_NE(password.front(), ' ');
         EXPECT_NE(password.back(), ' ');
@@ -282,8 +282,7 @@ TEST_F(Unit1Test, FiltersTypedFieldsBeforeUse) {
   c().Ed_Exclusion->setText(QStringLiteral("0123456789字"));
   c().Ed_Num->setText("16");
   EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
-  for (const std::string& password : c().PW_Group->Items())
-    EXPECT_EQ(password, std::string(16, 'x'));
+  for (const std::string& password : Entries()) EXPECT_EQ(password, std::string(16, 'x'));
 }
 
 // Each way out ends the message loop with exit code 0; a loop still running
@@ -367,7 +366,7 @@ TEST_F(Unit1Test, CountTypedDuringABatchAppliesFromTheNextPassword) {
   ExpectedPasswords expected;
   std::vector<std::string> batch{expected.Next(kStartUpPool, 8)};
   while (batch.size() < 8) batch.push_back(expected.Next(kStartUpPool, 12));
-  EXPECT_EQ(c().PW_Group->Items(), batch);
+  EXPECT_EQ(Entries(), batch);
 }
 
 // A second generate command run inside the first's pump fills the list; the
@@ -378,14 +377,14 @@ TEST_F(Unit1Test, NestedGenerateRunsToItsEndAndTheOuterFinishesLast) {
   AtPump(2, [&] {
     c().Ed_Num->setText("5");
     c().Bt_Generate->click();
-    inner = c().PW_Group->Items();
+    inner = Entries();
   });
   Run([&] { c().Bt_Generate->click(); });
   // The inner command ran before the outer drew anything; the outer read the
   // count after it.
   ExpectedPasswords expected;
   EXPECT_EQ(inner, expected.Batch(kStartUpPool, 5));
-  EXPECT_EQ(c().PW_Group->Items(), expected.Batch(kStartUpPool, 5));
+  EXPECT_EQ(Entries(), expected.Batch(kStartUpPool, 5));
   EXPECT_EQ(c().PW_Group->ItemIndex(), 0);
 }
 
@@ -407,7 +406,7 @@ TEST_F(Unit1Test, ABasePoolRebuiltByANestedCommandIsTheOneTheOuterBatchReads) {
   const std::string pool = quorvane::AssemblePool(base, "Z", 1, "");
   ExpectedPasswords expected;
   expected.Batch(pool, 8);  // the inner command's
-  EXPECT_EQ(c().PW_Group->Items(), expected.Batch(pool, 8));
+  EXPECT_EQ(Entries(), expected.Batch(pool, 8));
 }
 
 // A batch abandoned half-way leaves the list and its selection exactly as
@@ -416,7 +415,7 @@ TEST_F(Unit1Test, ABatchAbandonedAtTheFifthPasswordLeavesTheListAndItsSelection)
   OpenScripted();
   Run([&] { c().Bt_Generate->click(); });
   c().PW_Group->SetItemIndex(3);
-  const auto before = c().PW_Group->Items();
+  const auto before = Entries();
   // Pumps: after the frequency, after the pool, then at each password's
   // count; typed at the fourth password's, the text meets the fifth's.
   bool typed = false;
@@ -429,7 +428,7 @@ TEST_F(Unit1Test, ABatchAbandonedAtTheFifthPasswordLeavesTheListAndItsSelection)
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
   EXPECT_EQ(boxes[0].text, "'abc" + kNotInteger);
-  EXPECT_EQ(c().PW_Group->Items(), before);
+  EXPECT_EQ(Entries(), before);
   EXPECT_EQ(c().PW_Group->ItemIndex(), 3);
   EXPECT_EQ(c().Ed_Num->text(), "abc");
 }
@@ -441,7 +440,7 @@ TEST_F(Unit1Test, ARandomSourceFailingMidBatchIsReportedAndTheNextBatchIsMade) {
   quorvane::ScriptedBits& scripted = OpenScripted();
   Run([&] { c().Bt_Generate->click(); });
   c().PW_Group->SetItemIndex(3);
-  const auto before = c().PW_Group->Items();
+  const auto before = Entries();
   // The source gives out after the bytes of that batch and four more passwords.
   ExpectedPasswords expected;
   expected.Batch(kStartUpPool, 8);
@@ -457,12 +456,12 @@ TEST_F(Unit1Test, ARandomSourceFailingMidBatchIsReportedAndTheNextBatchIsMade) {
   EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
   EXPECT_EQ(boxes[0].text, QStringLiteral("乱数を取得できません."));
   EXPECT_EQ(boxes[0].buttons, 1);
-  EXPECT_EQ(c().PW_Group->Items(), before);
+  EXPECT_EQ(Entries(), before);
   EXPECT_EQ(c().PW_Group->ItemIndex(), 3);
 
   scripted.source.fail_after = UINT64_MAX;
   EXPECT_TRUE(Run([&] { c().Bt_Generate->click(); }).empty());
-  const auto after = c().PW_Group->Items();
+  const auto after = Entries();
   EXPECT_NE(after, before);
   ASSERT_EQ(after.size(), 8u);
   for (const std::string& password : after) {
@@ -510,7 +509,7 @@ TEST_F(Unit1Test, AFloodOfGenerateCommandsNestsBoundedlyAndCtrlQStillQuits) {
   EXPECT_LT(flood.sent, flood.total);  // the quit did not wait for the stream to end
   flood.total = flood.sent;
   QApplication::processEvents();
-  const auto items = c().PW_Group->Items();
+  const auto items = Entries();
   ASSERT_EQ(items.size(), 8u);
   for (const std::string& password : items) EXPECT_EQ(password.size(), 8u);
   EXPECT_EQ(c().PW_Group->ItemIndex(), 0);

@@ -74,10 +74,11 @@ class Rival {
   xcb_atom_t clipboard_;
 };
 
-// Pastes the clipboard as UTF-8 text from another process, as another
-// program does, while the program answers; returns the bytes received (-1:
-// no answer). The other process's copy is not this process's memory.
-int PasteElsewhere() {
+// Pastes the clipboard as text of type target (UTF8_STRING, STRING or TEXT)
+// from another process, as another program does, while the program answers;
+// returns the bytes received (-1: no answer). The other process's copy is not
+// this process's memory.
+int PasteElsewhere(const char* target = "UTF8_STRING") {
   const pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {
@@ -87,7 +88,7 @@ int PasteElsewhere() {
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     const xcb_atom_t property = Atom(c, "QUORVANE_PASTE");
-    xcb_convert_selection(c, window, Atom(c, "CLIPBOARD"), Atom(c, "UTF8_STRING"), property,
+    xcb_convert_selection(c, window, Atom(c, "CLIPBOARD"), Atom(c, target), property,
                           XCB_CURRENT_TIME);
     xcb_flush(c);
     while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
@@ -142,6 +143,35 @@ TEST_F(X11Copy, APastedPasswordIsGoneOnceAnotherProgramCopies) {
   EXPECT_EQ(left.pieces, 0) << left.detail;
 }
 
+// The copies Qt makes to answer each paste (the Latin-1 text for STRING and
+// TEXT among them) are freed once sent; neither they nor the list's and the
+// clipboard's own outlive the batch.
+TEST_F(X11Copy, PastedPasswordsOfAReplacedBatchLeaveNothing) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer's quarantine keeps Qt's passing copies";
+#endif
+  c().Ed_Num->setText(QStringLiteral("128"));
+  Run([&] { c().Bt_Generate->click(); });
+  quorvane::MemorySearch copied;
+  for (const int entry : {1, 5}) {
+    c().PW_Group->SetItemIndex(entry);
+    EXPECT_TRUE(Run([&] { c().Bt_Copy->click(); }).empty());
+    copied.Add(c().PW_Group->Items().at(entry));
+    for (const char* target : {"UTF8_STRING", "STRING", "TEXT"}) {
+      EXPECT_EQ(PasteElsewhere(target), 128) << target;
+    }
+  }
+  c().Ed_Num->setText(QStringLiteral("8"));
+  Run([&] { c().Bt_Generate->click(); });
+  EXPECT_TRUE(Run([&] { c().Bt_Copy->click(); }).empty());  // the clipboard lets go
+  form_->repaint();
+  QCoreApplication::processEvents();
+  const quorvane::MemorySearch::Found left = copied.Scan();
+  std::cout << "pasted as UTF8_STRING, STRING and TEXT, batch replaced: " << left.whole
+            << " whole, " << left.pieces << " in pieces (" << left.detail << ")\n";
+  EXPECT_EQ(left.pieces, 0) << left.detail;
+}
+
 TEST_F(X11Copy, ATakeOverTheServerIgnoresIsReportedAndALaterCopyGoesThrough) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
   Run([&] { c().Bt_Generate->click(); });
@@ -156,7 +186,7 @@ TEST_F(X11Copy, ATakeOverTheServerIgnoresIsReportedAndALaterCopyGoesThrough) {
   // The program has seen newer events since (the box): its next take-over is not stale.
   EXPECT_TRUE(Run([&] { c().Bt_Copy->click(); }).empty());
   EXPECT_FALSE(rival.OwnsClipboard());
-  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c().PW_Group->Items().at(0));
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), Entries().at(0));
 }
 
 }  // namespace

@@ -8,33 +8,27 @@
 
 #include <cstddef>
 
-#include "core/platform.h"
+#include "core/secret_bytes.h"
+#include "ui/platform/cp932_text.h"
 #include "ui/platform/system.h"
 
 namespace quorvane::ui {
 namespace {
 
-// Clears a shared text's bytes in place, spare capacity included.
-template <class Text>
-void Wipe(const Text& text) {
-  if (text.capacity() > 0) {
-    quorvane::platform::Wipe(
-        const_cast<typename Text::value_type*>(text.constData()),
-        static_cast<std::size_t>(text.capacity()) * sizeof(typename Text::value_type));
-  }
-}
-
 // The clipboard's content: the text (a password) and the system's marks that
-// keep it out of clipboard managers and histories. Every request for the text, as a QString or as
-// UTF-8 bytes (X11 transfers ask for these, once for each paste), gets a shallow copy of the one
-// held here, so no copy of it is made to be freed uncleared; it is cleared when the clipboard lets
-// the content go (replaced, taken over by another program, or at exit).
+// keep it out of clipboard managers and histories. The text is held here
+// alone, as UTF-8 and as UTF-16 in locked storage, and cleared when the
+// clipboard lets the content go (replaced, taken over by another program, or
+// at exit). Each request for it (X11 transfers ask once for each paste) gets
+// a QString or QByteArray over that storage, which copies nothing: Qt reads
+// it while it answers the request, within the content's life.
 class SecretMimeData : public QMimeData {
  public:
-  explicit SecretMimeData(const QString& text) : text_(text), utf8_(text.toUtf8()) {}
-  ~SecretMimeData() override {
-    Wipe(text_);
-    Wipe(utf8_);
+  explicit SecretMimeData(const SecretBytes& utf8) : utf8_(utf8) {
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    utf16_.append(reinterpret_cast<const char*>(text.constData()),
+                  static_cast<std::size_t>(text.size()) * sizeof(QChar));
+    WipeIfSole(text);
   }
 
   QStringList formats() const override {
@@ -47,8 +41,14 @@ class SecretMimeData : public QMimeData {
  protected:
   QVariant retrieveData(const QString& mime, QMetaType type) const override {
     if (mime == QLatin1String("text/plain")) {
-      if (type.id() == QMetaType::QByteArray) return utf8_;
-      return text_;
+      // What the window system's library keeps of the answer is overwritten
+      // once it is sent.
+      ClearSentTransfersSoon();
+      if (type.id() == QMetaType::QByteArray) {
+        return QByteArray::fromRawData(utf8_.data(), static_cast<qsizetype>(utf8_.size()));
+      }
+      return QString::fromRawData(reinterpret_cast<const QChar*>(utf16_.data()),
+                                  static_cast<qsizetype>(utf16_.size() / sizeof(QChar)));
     }
     for (const SecretMark& mark : SecretMarks()) {
       if (mime == mark.format) return mark.value;
@@ -57,13 +57,13 @@ class SecretMimeData : public QMimeData {
   }
 
  private:
-  const QString text_;
-  const QByteArray utf8_;
+  const SecretBytes utf8_;
+  SecretBytes utf16_;
 };
 
 class WindowSystemClipboard : public Clipboard {
  public:
-  bool SetSecretText(const QString& text) override {
+  bool SetSecretText(const SecretBytes& text) override {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return false;
     auto* data = new SecretMimeData(text);

@@ -1,7 +1,7 @@
 // The clipboard the window copies to: the system's, or one a test hands in.
 #pragma once
 
-#include <QString>
+#include "core/secret_bytes.h"
 
 namespace quorvane::ui {
 
@@ -9,10 +9,10 @@ namespace quorvane::ui {
 class Clipboard {
  public:
   virtual ~Clipboard() = default;
-  /// Replaces the whole clipboard content by text, marked as a secret that
-  /// clipboard managers keep out of their history; false when the clipboard
-  /// cannot be taken.
-  virtual bool SetSecretText(const QString& text) = 0;
+  /// Replaces the whole clipboard content by the UTF-8 text utf8, marked as
+  /// a secret that clipboard managers keep out of their history; false when
+  /// the clipboard cannot be taken.
+  virtual bool SetSecretText(const SecretBytes& utf8) = 0;
 };
 
 /// The system clipboard (the application object must exist when it is written).

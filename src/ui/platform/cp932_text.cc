@@ -2,16 +2,25 @@
 
 #include <QChar>
 
+#include <cstddef>
 #include <string>
 
 #include "core/cp932.h"
+#include "core/platform.h"
 
 namespace quorvane::ui {
 
-QString FromCp932(const std::string& cp932) {
+QString FromCp932(std::string_view cp932) {
   // The text may be a password: its UTF-8 copy is cleared when freed.
   const SecretBytes utf8 = SecretUtf8FromCp932(cp932);
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+void WipeIfSole(QString& text) {
+  if (text.isDetached() && text.capacity() > 0) {
+    platform::Wipe(text.data(), static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
+  }
+  text = QString();
 }
 
 std::string ToCp932(const QString& text, std::string_view unheld) {

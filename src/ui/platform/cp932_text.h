@@ -11,7 +11,10 @@
 namespace quorvane::ui {
 
 /// QString of code-page-932 bytes; no copy on the way is freed uncleared.
-QString FromCp932(const std::string& cp932);
+QString FromCp932(std::string_view cp932);
+/// Clears text's characters, spare capacity included, when text alone holds
+/// them (never storage Qt shares with another holder), then empties text.
+void WipeIfSole(QString& text);
 /// Code-page-932 bytes of a QString; a character that code page 932 cannot
 /// hold, or a lone surrogate, becomes unheld (by default the geta mark).
 std::string ToCp932(const QString& text, std::string_view unheld = kGetaMark);

@@ -9,36 +9,20 @@
 #include <algorithm>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
-#include "core/platform.h"
 #include "ui/platform/cp932_text.h"
 
 namespace {
 
-// Clears the bytes of every entry (each made at its size, so its storage
-// holds nothing more).
-void Wipe(std::vector<std::string>& items) {
-  for (std::string& item : items) quorvane::platform::Wipe(item.data(), item.size());
-}
-
-// Clears the characters of text in place, including any spare capacity.
-// Whoever else shares it sees zeros: nothing keeps a caption but its button.
-void Wipe(const QString& text) {
-  if (text.capacity() > 0) {
-    quorvane::platform::Wipe(const_cast<QChar*>(text.constData()),
-                             static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
-  }
-}
-
-// Gives button the caption and clears whichever text it does not keep (it
-// may be a password): the old caption is held here until the button has let
-// go of it; a caption equal to the old one is not taken, and goes instead.
-void SetCaption(QAbstractButton* button, const QString& caption) {
-  const QString old = button->text();
+// Gives button the caption and clears whichever text it no longer holds
+// (either may be a password): the old caption once the button has let go of
+// it, or the new one when the button keeps an equal old one.
+void SetCaption(QAbstractButton* button, QString caption) {
+  QString old = button->text();
   button->setText(caption);
-  const QString kept = button->text();
-  if (kept.constData() != old.constData()) Wipe(old);
-  if (kept.constData() != caption.constData()) Wipe(caption);
+  quorvane::ui::WipeIfSole(caption);
+  quorvane::ui::WipeIfSole(old);
 }
 
 // text with each "&" doubled, which shows one ampersand and makes no access
@@ -69,11 +53,10 @@ class Entry : public QRadioButton {
 RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {}
 
 RadioGroup::~RadioGroup() {
-  Wipe(items_);
   for (QRadioButton* button : buttons_) SetCaption(button, QString());
 }
 
-void RadioGroup::SetItems(std::vector<std::string> items) {
+void RadioGroup::SetItems(std::vector<quorvane::SecretBytes> items) {
   const int selected = ItemIndex();
   while (buttons_.size() > items.size()) {
     SetCaption(buttons_.back(), QString());
@@ -87,13 +70,12 @@ void RadioGroup::SetItems(std::vector<std::string> items) {
     button->show();
   }
   PlaceButtons();
-  Wipe(items_);
   items_ = std::move(items);
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    const QString text = quorvane::ui::FromCp932(items_[i]);
-    const QString caption = Caption(text);
-    SetCaption(buttons_[i], caption);
-    if (caption.constData() != text.constData()) Wipe(text);  // the copy before doubling
+    QString text = quorvane::ui::FromCp932(items_[i]);
+    QString caption = Caption(text);
+    quorvane::ui::WipeIfSole(text);  // the copy before doubling, if one was made
+    SetCaption(buttons_[i], std::move(caption));
     // An empty entry shows only its button; a screen reader says it is blank.
     buttons_[i]->setAccessibleName(items_[i].empty() ? QStringLiteral("空欄") : QString());
   }

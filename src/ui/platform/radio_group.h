@@ -4,8 +4,9 @@
 #include <QGroupBox>
 
 #include <cstddef>
-#include <string>
 #include <vector>
+
+#include "core/secret_bytes.h"
 
 class QButtonGroup;
 class QRadioButton;
@@ -20,10 +21,11 @@ class RadioGroup : public QGroupBox {
   explicit RadioGroup(QWidget* parent = nullptr);
   ~RadioGroup() override;
 
-  /// Replaces every entry; the entries replaced are cleared (they may be
-  /// passwords), as are all of them when the group goes.
-  void SetItems(std::vector<std::string> items);
-  const std::vector<std::string>& Items() const { return items_; }
+  /// Replaces every entry. The entries are held in locked storage and
+  /// cleared when replaced (they may be passwords); the captions' copies are
+  /// cleared as their buttons let them go.
+  void SetItems(std::vector<quorvane::SecretBytes> items);
+  const std::vector<quorvane::SecretBytes>& Items() const { return items_; }
   /// The selected entry, or -1 when none is.
   int ItemIndex() const;
   /// Selects the entry at index (none when out of range); the focus, when
@@ -41,7 +43,7 @@ class RadioGroup : public QGroupBox {
  private:
   void PlaceButtons();
 
-  std::vector<std::string> items_;
+  std::vector<quorvane::SecretBytes> items_;
   std::vector<QRadioButton*> buttons_;
   QButtonGroup* group_;
 };

@@ -1,6 +1,7 @@
 // What the window asks of the operating system: its arguments, the mark that
 // keeps a copied password out of clipboard histories, where Qt's own
-// translations are, and the face that stands in for the window's fonts. Each
+// translations are, the face that stands in for the window's fonts, and
+// clearing what the system's libraries free or keep of a password. Each
 // system has its own file (system_linux.cc, system_windows.cc); the build
 // compiles the one for the target.
 #pragma once
@@ -29,6 +30,22 @@ struct SecretMark {
 /// The formats that mark a copy as a secret that clipboard histories and
 /// managers leave out.
 const std::vector<SecretMark>& SecretMarks();
+
+/// Makes the C library clear memory as the process frees it, so that the
+/// copies of a password Qt makes and frees in passing (text layout, clipboard
+/// transfers) do not outlive their use. Call first thing in main(), before
+/// any thread starts: with glibc it may start the program again with the same
+/// arguments (argv, null-terminated) and its per-thread cache of freed blocks
+/// turned off, which glibc reads only at start-up. Does nothing on Windows
+/// and under a sanitizer or valgrind, whose allocators stand in for the C
+/// library's.
+void ClearFreedMemory(char** argv);
+
+/// Once the events being handled now are done, overwrites what the window
+/// system's client library still holds of the data the program sent (X11:
+/// libxcb's output buffer, which keeps each answer to a paste until later
+/// requests overwrite it). Nothing elsewhere.
+void ClearSentTransfersSoon();
 
 /// The folder that holds Qt's own translations (qtbase_ja.qm).
 QString QtTranslationsDir();

@@ -38,4 +38,9 @@ const std::vector<SecretMark>& SecretMarks() {
 
 QString QtTranslationsDir() { return QStringLiteral(":/i18n"); }
 
+// Windows' heaps have no switch that clears freed blocks, and its clipboard
+// takes a copy of its own through OLE: nothing to do here.
+void ClearFreedMemory(char**) {}
+void ClearSentTransfersSoon() {}
+
 }  // namespace quorvane::ui
