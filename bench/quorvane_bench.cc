@@ -46,10 +46,10 @@
 #include "core/random.h"
 #include "core/synthesis.h"
 #include "ui/Unit1.h"
-#include "ui/platform/application.h"
-#include "ui/platform/clipboard.h"
-#include "ui/platform/radio_group.h"
 #include "ui/platform/system.h"
+#include "ui/widgets/application.h"
+#include "ui/widgets/clipboard.h"
+#include "ui/widgets/radio_group.h"
 #include "ui_Unit1.h"
 
 namespace {

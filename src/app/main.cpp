@@ -4,9 +4,9 @@
 #include "core/process.h"
 #include "core/random.h"
 #include "ui/Unit1.h"
-#include "ui/platform/application.h"
-#include "ui/platform/clipboard.h"
 #include "ui/platform/system.h"
+#include "ui/widgets/application.h"
+#include "ui/widgets/clipboard.h"
 
 int main(int argc, char** argv) {
   // Before anything else: it may start the program again.

@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "cli/generate.h"
-#include "cli/messages.h"
+#include "cli/translation.h"
 #include "cli/platform.h"
 #include "cli/test_process.h"
 #include "core/cp932.h"

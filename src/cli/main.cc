@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/generate.h"
-#include "cli/messages.h"
+#include "cli/translation.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/platform.h"

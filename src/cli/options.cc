@@ -7,7 +7,7 @@
 #include <cwchar>
 #include <optional>
 
-#include "cli/messages.h"
+#include "cli/translation.h"
 #include "cli/platform.h"
 #include "core/cp932.h"
 #include "core/int_text.h"

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "ui/platform/application.h"
-#include "ui/platform/desktop.h"
+#include "ui/widgets/application.h"
+#include "ui/widgets/desktop.h"
 
 namespace {
 

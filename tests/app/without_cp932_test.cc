@@ -16,9 +16,9 @@
 
 #include "core/cp932.h"
 #include "core/error.h"
-#include "ui/platform/cp932_text.h"
-#include "ui/platform/error_report.h"
-#include "ui/platform/up_down.h"
+#include "ui/widgets/cp932_text.h"
+#include "ui/widgets/error_report.h"
+#include "ui/widgets/up_down.h"
 
 namespace {
 

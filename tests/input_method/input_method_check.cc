@@ -17,7 +17,7 @@
 
 #include "core/random.h"
 #include "ui/Unit1.h"
-#include "ui/platform/clipboard.h"
+#include "ui/widgets/clipboard.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/cp932.h"
 #include "core/int_text.h"
 #include "form_fixture.h"
-#include "ui/platform/cp932_text.h"
+#include "ui/widgets/cp932_text.h"
 
 namespace {
 

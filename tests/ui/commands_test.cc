@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "form_fixture.h"
-#include "ui/platform/clipboard.h"
+#include "ui/widgets/clipboard.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "core/secret_bytes.h"
 #include "support/scripted_bits.h"
 #include "ui/Unit1.h"
-#include "ui/platform/clipboard.h"
+#include "ui/widgets/clipboard.h"
 #include "ui_Unit1.h"
 
 /// Entries for RadioGroup::SetItems.

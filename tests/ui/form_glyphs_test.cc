@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "form_fixture.h"
-#include "ui/platform/desktop.h"
+#include "ui/widgets/desktop.h"
 
 namespace {
 

@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "form_fixture.h"
-#include "ui/platform/desktop.h"
-#include "ui/platform/label.h"
+#include "ui/widgets/desktop.h"
+#include "ui/widgets/label.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "form_fixture.h"
-#include "ui/platform/style.h"
+#include "ui/widgets/style.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
-#include "ui/platform/application.h"
 #include "ui/platform/system.h"
+#include "ui/widgets/application.h"
 
 int main(int argc, char** argv) {
   // The window's tests run in memory cleared as it is freed, as the program does.

@@ -21,7 +21,7 @@
 #include <cwchar>
 #include <thread>
 
-#include "cli/messages.h"
+#include "cli/translation.h"
 #include "cli/platform.h"
 #include "core/cp932.h"
 

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "cli/messages.h"
+#include "cli/translation.h"
 #include "cli/platform.h"
 #include "core/platform.h"
 

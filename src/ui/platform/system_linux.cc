@@ -16,8 +16,8 @@
 #include <string>
 
 #include "core/command_line.h"
-#include "ui/platform/clipboard.h"
 #include "ui/platform/system.h"
+#include "ui/widgets/clipboard.h"
 
 namespace quorvane::ui {
 

@@ -1,4 +1,4 @@
-#include "cli/messages.h"
+#include "cli/translation.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "ui/platform/error_report.h"
+#include "ui/widgets/error_report.h"
 
 #include <QChar>
 #include <QString>
@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/platform/application.h"
-#include "ui/platform/cp932_text.h"
-#include "ui/platform/message_box.h"
+#include "ui/widgets/application.h"
+#include "ui/widgets/cp932_text.h"
+#include "ui/widgets/message_box.h"
 
 namespace quorvane::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/platform/style.h"
+#include "ui/widgets/style.h"
 
 #include <QAbstractButton>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/platform/up_down.h"
+#include "ui/widgets/up_down.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,8 +11,8 @@
 #include <QToolButton>
 
 #include "core/int_text.h"
-#include "ui/platform/cp932_text.h"
-#include "ui/platform/error_report.h"
+#include "ui/widgets/cp932_text.h"
+#include "ui/widgets/error_report.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/platform/caption_style.h"
+#include "ui/widgets/caption_style.h"
 
 #include <QGroupBox>
 

@@ -1,4 +1,4 @@
-#include "ui/platform/cp932_text.h"
+#include "ui/widgets/cp932_text.h"
 
 #include <QChar>
 

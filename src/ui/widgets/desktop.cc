@@ -1,4 +1,4 @@
-#include "ui/platform/desktop.h"
+#include "ui/widgets/desktop.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

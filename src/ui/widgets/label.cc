@@ -1,4 +1,4 @@
-#include "ui/platform/label.h"
+#include "ui/widgets/label.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

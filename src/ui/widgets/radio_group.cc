@@ -1,4 +1,4 @@
-#include "ui/platform/radio_group.h"
+#include "ui/widgets/radio_group.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/platform/cp932_text.h"
+#include "ui/widgets/cp932_text.h"
 
 namespace {
 

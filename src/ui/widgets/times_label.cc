@@ -1,4 +1,4 @@
-#include "ui/platform/times_label.h"
+#include "ui/widgets/times_label.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/platform/message_box.h"
+#include "ui/widgets/message_box.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "ui/platform/application.h"
-#include "ui/platform/cp932_text.h"
+#include "ui/widgets/application.h"
+#include "ui/widgets/cp932_text.h"
 
 namespace quorvane::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/platform/application.h"
+#include "ui/widgets/application.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -11,9 +11,9 @@
 #include <optional>
 #include <utility>
 
-#include "ui/platform/desktop.h"
-#include "ui/platform/style.h"
 #include "ui/platform/system.h"
+#include "ui/widgets/desktop.h"
+#include "ui/widgets/style.h"
 
 namespace quorvane::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/platform/edit.h"
+#include "ui/widgets/edit.h"
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
-// How the program fits a Linux desktop: the faces that stand in for the
-// window's Windows fonts, Qt's own texts in Japanese, and the main window's
-// place in the accessibility tree.
+// How the window fits the desktop it runs on, Linux or Windows: the faces
+// that stand in for its fonts where they are missing, Qt's own texts in
+// Japanese, and the main window's place in the accessibility tree.
 #pragma once
 
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "ui/platform/message_loop.h"
+#include "ui/widgets/message_loop.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

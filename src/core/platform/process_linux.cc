@@ -1,3 +1,4 @@
+// The process's safeguards on Linux.
 #include "core/process.h"
 
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "ui/platform/clipboard.h"
+#include "ui/widgets/clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,8 +9,8 @@
 #include <cstddef>
 
 #include "core/secret_bytes.h"
-#include "ui/platform/cp932_text.h"
 #include "ui/platform/system.h"
+#include "ui/widgets/cp932_text.h"
 
 namespace quorvane::ui {
 namespace {
