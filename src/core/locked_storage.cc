@@ -76,7 +76,9 @@ void* AllocateLockedStorage(std::size_t n) {
   return p;
 }
 
-void FreeLockedStorage(void* p, std::size_t n) noexcept {
+namespace {
+
+void Release(void* p, std::size_t n) noexcept {
   if (n > kLargest) {
     platform::UnmapPages(p, PageRounded(n));
     return;
@@ -91,4 +93,10 @@ void FreeLockedStorage(void* p, std::size_t n) noexcept {
                             (kSmallest << index) - sizeof(FreeBlock));
 }
 
+}  // namespace
+
 }  // namespace quorvane
+
+extern "C" void quorvane_free_locked_storage(void* p, std::size_t n) noexcept {
+  quorvane::Release(p, n);
+}

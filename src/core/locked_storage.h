@@ -12,8 +12,19 @@ namespace quorvane {
 /// so the cost comes once per region, not per call. Thread-safe; throws
 /// std::bad_alloc.
 void* AllocateLockedStorage(std::size_t n);
-/// Gives back p, from AllocateLockedStorage(n) with the same n; the caller
-/// has cleared it.
-void FreeLockedStorage(void* p, std::size_t n) noexcept;
+
+}  // namespace quorvane
+
+/// Gives back p, from quorvane::AllocateLockedStorage(n) with the same n;
+/// the caller has cleared it. One plain symbol on every system, so a test
+/// program can link a wrapper around it by name.
+extern "C" void quorvane_free_locked_storage(void* p, std::size_t n) noexcept;
+
+namespace quorvane {
+
+/// quorvane_free_locked_storage.
+inline void FreeLockedStorage(void* p, std::size_t n) noexcept {
+  quorvane_free_locked_storage(p, n);
+}
 
 }  // namespace quorvane

@@ -47,8 +47,6 @@ class SecureBits {
   uint64_t bytes_read() const { return bytes_read_; }
 
  private:
-  friend class SecureBitsPeer;  // tests: the block itself
-
   void Refill();
   // One take of k bits from word, which holds `have` bits with zeros above
   // them, and when they are too few from the block's word at next as well,

@@ -20,18 +20,6 @@
 
 namespace quorvane {
 
-// Reaches into SecureBits to give it a scripted kernel source.
-class SecureBitsPeer {
- public:
-  using ReadFn = SecureBits::ReadFn;
-  static std::unique_ptr<SecureBits> Make(ReadFn read) {
-    return std::unique_ptr<SecureBits>(new SecureBits(std::move(read)));
-  }
-  static const unsigned char* block(const SecureBits& bits) {
-    return reinterpret_cast<const unsigned char*>(bits.block_.data());
-  }
-};
-
 namespace {
 
 // ---- Scripted bit sources ------------------------------------------------
@@ -221,7 +209,7 @@ TEST(UniformIndexTest, WidthReadsTheFewestBitsPerAcceptedDraw) {
 // ---- SecureBits on a scripted kernel source --------------------------------
 
 TEST_F(ScriptedBitsTest, TakeConcatenatesBitsAcrossWordsAndBlocks) {
-  auto bits = SecureBitsPeer::Make(script->Read());
+  auto bits = std::make_unique<SecureBits>(script->Read());
   // Odd widths put word and block boundaries in the middle of a take.
   ExpectStreamBits(*bits, {11, 1, 32, 7, 13, 30, 3, 17, 31, 5, 2, 29},
                    3 * SecureBits::kBlockBytes * 8 + 100);
@@ -229,9 +217,9 @@ TEST_F(ScriptedBitsTest, TakeConcatenatesBitsAcrossWordsAndBlocks) {
 }
 
 TEST_F(ScriptedBitsTest, ConsumedWordsAreZeroed) {
-  auto bits = SecureBitsPeer::Make(script->Read());
-  const unsigned char* block = SecureBitsPeer::block(*bits);
-  bits->Take(5);  // loads the first word
+  auto bits = std::make_unique<SecureBits>(script->Read());
+  bits->Take(5);  // fills the block and loads its first word
+  const unsigned char* block = script->first_buffer();
   for (int i = 0; i < 8; ++i) EXPECT_EQ(block[i], 0) << i;
   for (int i = 8; i < 64; ++i) EXPECT_EQ(block[i], StreamByte(static_cast<uint64_t>(i))) << i;
   for (int i = 0; i < 30; ++i) bits->Take(20);  // 605 bits: into the tenth word
@@ -241,7 +229,7 @@ TEST_F(ScriptedBitsTest, ConsumedWordsAreZeroed) {
 
 TEST_F(ScriptedBitsTest, TheBlockIsClearedWhenTheStreamGoes) {
   SecretBytesPeer peer;
-  auto bits = SecureBitsPeer::Make(script->Read());
+  auto bits = std::make_unique<SecureBits>(script->Read());
   bits->Take(5);  // the block is full of stream bytes but its first word
   bits.reset();
   ASSERT_EQ(peer.Releases().size(), 1u);
@@ -252,7 +240,7 @@ TEST_F(ScriptedBitsTest, TheBlockIsClearedWhenTheStreamGoes) {
 TEST_F(ScriptedBitsTest, ShortAndInterruptedReadsFillTheBlock) {
   script->max_chunk = 1000;
   script->eintr_every = 3;
-  auto bits = SecureBitsPeer::Make(script->Read());
+  auto bits = std::make_unique<SecureBits>(script->Read());
   ExpectStreamBits(*bits, {11}, 2 * SecureBits::kBlockBytes * 8 - 64);
   EXPECT_EQ(bits->bytes_read(), 2 * SecureBits::kBlockBytes);
   EXPECT_GT(script->calls(), 2 * 65);
@@ -260,12 +248,12 @@ TEST_F(ScriptedBitsTest, ShortAndInterruptedReadsFillTheBlock) {
 
 TEST_F(ScriptedBitsTest, OtherReadFailuresThrow) {
   script->fail_after = 0;
-  auto failing = SecureBitsPeer::Make(script->Read());
+  auto failing = std::make_unique<SecureBits>(script->Read());
   EXPECT_THROW(failing->Take(8), AppError);
 
   script.emplace(StreamByte);
   script->return_zero = true;
-  auto empty = SecureBitsPeer::Make(script->Read());
+  auto empty = std::make_unique<SecureBits>(script->Read());
   EXPECT_THROW(empty->Take(8), AppError);
 }
 
@@ -274,10 +262,10 @@ TEST_F(ScriptedBitsTest, OtherReadFailuresThrow) {
 TEST_F(ScriptedBitsTest, APartlyFilledBlockIsCleared) {
   script->max_chunk = 1000;
   script->fail_after = 3000;
-  auto bits = SecureBitsPeer::Make(script->Read());
+  auto bits = std::make_unique<SecureBits>(script->Read());
   EXPECT_THROW(bits->Take(8), AppError);
   EXPECT_EQ(script->offset(), 3000u);
-  const unsigned char* block = SecureBitsPeer::block(*bits);
+  const unsigned char* block = script->first_buffer();
   for (int i = 0; i < 3000; ++i) ASSERT_EQ(block[i], 0) << i;
 }
 
@@ -375,8 +363,8 @@ TEST(GroupDrawTest, CheapestGroupReadsTheFewestBitsPerDraw) {
 TEST_F(ScriptedBitsTest, RunsOfDrawsAreTheDigitsOfGroups) {
   // Both streams read the same blocks: the script repeats every block.
   script.emplace([](uint64_t i) { return StreamByte(i % SecureBits::kBlockBytes); });
-  auto a = SecureBitsPeer::Make(script->Read());
-  auto b = SecureBitsPeer::Make(script->Read());
+  auto a = std::make_unique<SecureBits>(script->Read());
+  auto b = std::make_unique<SecureBits>(script->Read());
   SecureDraw draw(*a);
   for (uint32_t n : {2048u, 144u, 1u, 816u, 2048u, 3u, 684u, 2147483647u}) {
     const GroupBound bound = CheapestGroup(n);
@@ -397,7 +385,7 @@ TEST_F(ScriptedBitsTest, RunsOfDrawsAreTheDigitsOfGroups) {
 // Takes from the stream while a run holds its bits start on a fresh word, so
 // no bit is handed out twice; the run's bits go back when it ends.
 TEST_F(ScriptedBitsTest, TakesDuringARunUseFreshBits) {
-  auto bits = SecureBitsPeer::Make(script->Read());
+  auto bits = std::make_unique<SecureBits>(script->Read());
   const auto stream = [](uint64_t pos, int k) {
     uint32_t v = 0;
     for (int j = 0; j < k; ++j) v |= StreamBit(pos + static_cast<uint64_t>(j)) << j;

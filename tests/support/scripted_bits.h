@@ -52,10 +52,12 @@ class ScriptedSource {
   uint64_t offset() const { return offset_; }
   /// Reads so far, failed ones included.
   int calls() const { return calls_; }
+  /// Where the first read was asked to write: the start of its reader's block.
+  const unsigned char* first_buffer() const { return first_buffer_; }
   /// Reads of this source in getrandom's shape (the source must outlive it).
   SecureBits::ReadFn Read() {
     return [this](void* buf, std::size_t len) -> ssize_t {
-      ++calls_;
+      if (calls_++ == 0) first_buffer_ = static_cast<const unsigned char*>(buf);
       if (offset_ >= fail_after) {
         errno = fail_errno;
         return -1;
@@ -77,6 +79,7 @@ class ScriptedSource {
   ByteScript script_;
   uint64_t offset_ = 0;
   int calls_ = 0;
+  const unsigned char* first_buffer_ = nullptr;
 };
 
 /// A bit stream over a ScriptedSource, to hand to the code under test.

@@ -31,22 +31,14 @@ const std::vector<SecretBytesPeer::Released>& SecretBytesPeer::Releases() const 
 
 }  // namespace quorvane
 
-// The test programs link with --wrap for quorvane::FreeLockedStorage(void*,
-// std::size_t) (tests/support/CMakeLists.txt): calls from other objects
-// (SecretBytes's among them) reach the wrapper, and the real function goes by
-// the __real_ name. The symbols are named by their mangled names, whose last
-// letter is std::size_t's type.
-#if defined(_WIN64)
-#define QUORVANE_FREE_LOCKED_STORAGE "_ZN8quorvane17FreeLockedStorageEPvy"
-#else
-#define QUORVANE_FREE_LOCKED_STORAGE "_ZN8quorvane17FreeLockedStorageEPvm"
-#endif
-static_assert(sizeof(std::size_t) == 8, "the names above are those of 64-bit systems");
-
+// The test programs link with --wrap for quorvane_free_locked_storage
+// (tests/support/CMakeLists.txt): calls from other objects (SecretBytes's
+// among them) reach the wrapper, and the real function goes by the __real_
+// name.
 void RealFreeLockedStorage(void* p, std::size_t n) noexcept
-    __asm__("__real_" QUORVANE_FREE_LOCKED_STORAGE);
+    __asm__("__real_quorvane_free_locked_storage");
 void WrappedFreeLockedStorage(void* p, std::size_t n) noexcept
-    __asm__("__wrap_" QUORVANE_FREE_LOCKED_STORAGE);
+    __asm__("__wrap_quorvane_free_locked_storage");
 
 void WrappedFreeLockedStorage(void* p, std::size_t n) noexcept {
   if (quorvane::recording) {
