@@ -58,18 +58,18 @@ int TagOf(const QObject* sender) { return sender ? sender->property("Tag").toInt
 
 TForm1::TForm1(const std::vector<std::string>& args, quorvane::SecureBits& random,
                quorvane::ui::Clipboard& clipboard, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), random_(random), clipboard_(clipboard) {
+    : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), random_(random), clipboard_(clipboard) {
   // The form's faces are the window's, its menus' and its tool-tips' own
   // fonts, whatever font a platform theme gives the application, then or
   // later. The window's is set before the controls are made, which take it
   // from the window as they are made.
   setFont(quorvane::ui::WindowFont());
-  ui->setupUi(this);
+  ui_->setupUi(this);
   for (QMenu* menu : findChildren<QMenu*>()) menu->setFont(font());
   quorvane::ui::KeepToolTipFont(this, font());
   // The letter count's own face.
-  ui->Ed_Num->setFont(quorvane::ui::InstalledFont(QStringLiteral("System"), 19));
-  quorvane::ui::UseCaptionStyle(this, {ui->GroupBox1, ui->PW_Group});
+  ui_->Ed_Num->setFont(quorvane::ui::InstalledFont(QStringLiteral("System"), 19));
+  quorvane::ui::UseCaptionStyle(this, {ui_->GroupBox1, ui_->PW_Group});
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -79,8 +79,8 @@ TForm1::TForm1(const std::vector<std::string>& args, quorvane::SecureBits& rando
 
   quorvane::ui::RunHandler(this, [&] { FormCreate(args); });
   // At first show the letter count has the focus, its text selected.
-  ui->Ed_Num->setFocus(Qt::OtherFocusReason);
-  ui->Ed_Num->selectAll();
+  ui_->Ed_Num->setFocus(Qt::OtherFocusReason);
+  ui_->Ed_Num->selectAll();
 }
 
 TForm1::~TForm1() { qApp->removeEventFilter(this); }
@@ -136,12 +136,12 @@ void TForm1::BindCommands() {
   };
   // (Named copies, not structured bindings: clang before 16 cannot capture those.)
   for (const auto& [member, bound] : kButtons) {
-    QPushButton* button = (*ui).*member;
+    QPushButton* button = (*ui_).*member;
     const Command command = bound;
     connect(button, &QAbstractButton::clicked, this, [=, this] { Run(command, button); });
   }
   for (const auto& [member, bound] : kItems) {
-    QAction* item = (*ui).*member;
+    QAction* item = (*ui_).*member;
     const Command command = bound;
     connect(item, &QAction::triggered, this, [=, this] { Run(command, item); });
   }
@@ -166,23 +166,22 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   Signs1 = quorvane::kSigns1;
   Signs2 = quorvane::kSigns2;
   Signs3 = quorvane::kSigns3;
-  ui->CheckBox4->setToolTip(FromCp932(Signs1));
-  ui->CheckBox5->setToolTip(FromCp932(Signs2));
-  ui->CheckBox6->setToolTip(FromCp932(Signs3));
+  ui_->CheckBox4->setToolTip(FromCp932(Signs1));
+  ui_->CheckBox5->setToolTip(FromCp932(Signs2));
+  ui_->CheckBox6->setToolTip(FromCp932(Signs3));
   PasswordCount = quorvane::kBatchSize;
-  ui->PW_Group->SetItems({});
-  ui->PW_Group->SetItems(
+  ui_->PW_Group->SetItems(
       std::vector<quorvane::SecretBytes>(static_cast<std::size_t>(PasswordCount)));
-  ui->PW_Group->SetItemIndex(0);
-  ui->UpDown1->SetPosition(quorvane::kDefaultLetterCount);
-  ui->UpDown2->SetPosition(quorvane::kDefaultFrequency);
+  ui_->PW_Group->SetItemIndex(0);
+  ui_->UpDown1->SetPosition(quorvane::kDefaultLetterCount);
+  ui_->UpDown2->SetPosition(quorvane::kDefaultFrequency);
 
   quorvane::ClassChecks checks = quorvane::kDefaultClasses;
-  const std::string shown = ToCp932(ui->Ed_Exclusion->text());
+  const std::string shown = ToCp932(ui_->Ed_Exclusion->text());
   std::string exclusion = shown;
   quorvane::ApplyCommandLine(args, checks, exclusion);
   SetChecks(checks);
-  if (exclusion != shown) ui->Ed_Exclusion->setText(FromCp932(exclusion));
+  if (exclusion != shown) ui_->Ed_Exclusion->setText(FromCp932(exclusion));
 }
 
 void TForm1::ShowWarning(const std::string& text) {
@@ -201,22 +200,22 @@ void TForm1::About_Me(QObject*) {
 // ---- Class boxes and copy -------------------------------------------------
 
 quorvane::ClassChecks TForm1::Checks() const {
-  return {ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked(), ui->CheckBox3->isChecked(),
-          ui->CheckBox4->isChecked(), ui->CheckBox5->isChecked(), ui->CheckBox6->isChecked()};
+  return {ui_->CheckBox1->isChecked(), ui_->CheckBox2->isChecked(), ui_->CheckBox3->isChecked(),
+          ui_->CheckBox4->isChecked(), ui_->CheckBox5->isChecked(), ui_->CheckBox6->isChecked()};
 }
 
 void TForm1::SetChecks(const quorvane::ClassChecks& checks) {
-  QCheckBox* const boxes[] = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3,
-                              ui->CheckBox4, ui->CheckBox5, ui->CheckBox6};
+  QCheckBox* const boxes[] = {ui_->CheckBox1, ui_->CheckBox2, ui_->CheckBox3,
+                              ui_->CheckBox4, ui_->CheckBox5, ui_->CheckBox6};
   for (std::size_t i = 0; i < checks.size(); ++i) boxes[i]->setChecked(checks[i]);
 }
 
 void TForm1::SetAlnumChecks(bool state) {
-  for (QCheckBox* box : {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3}) box->setChecked(state);
+  for (QCheckBox* box : {ui_->CheckBox1, ui_->CheckBox2, ui_->CheckBox3}) box->setChecked(state);
 }
 
 void TForm1::SetSymbolChecks(bool state) {
-  for (QCheckBox* box : {ui->CheckBox4, ui->CheckBox5, ui->CheckBox6}) box->setChecked(state);
+  for (QCheckBox* box : {ui_->CheckBox4, ui_->CheckBox5, ui_->CheckBox6}) box->setChecked(state);
 }
 
 void TForm1::CheckAllClick(QObject*) {
@@ -232,12 +231,12 @@ void TForm1::NotCheckAllClick(QObject*) {
 void TForm1::PM_InitialClick(QObject*) { SetChecks(quorvane::kDefaultClasses); }
 
 void TForm1::Bt_CopyClick(QObject*) {
-  const int p = ui->PW_Group->ItemIndex();
+  const int p = ui_->PW_Group->ItemIndex();
   if (p < 0 || p >= PasswordCount) {
     ShowWarning(quorvane::messages::BadSelection());
     return;
   }
-  const quorvane::SecretBytes& s = ui->PW_Group->Items().at(static_cast<std::size_t>(p));
+  const quorvane::SecretBytes& s = ui_->PW_Group->Items().at(static_cast<std::size_t>(p));
   if (s.empty()) {
     ShowWarning(quorvane::messages::NothingToCopy());
     return;
@@ -250,25 +249,25 @@ void TForm1::Bt_CopyClick(QObject*) {
 // ---- Letter count and frequency shortcuts ---------------------------------
 
 void TForm1::LetterLenClick(QObject* Sender) {
-  ui->Ed_Num->setText(FromCp932(quorvane::IntToStr(TagOf(Sender))));
-  ui->Ed_Num->selectAll();
+  ui_->Ed_Num->setText(FromCp932(quorvane::IntToStr(TagOf(Sender))));
+  ui_->Ed_Num->selectAll();
 }
 
 void TForm1::AddSub_Sub(QObject* Sender) { AdjustLetterCount(TagOf(Sender)); }
 
 void TForm1::AdjustLetterCount(int step) {
-  const int value = quorvane::StrToInt(NumberText(ui->Ed_Num));
+  const int value = quorvane::StrToInt(NumberText(ui_->Ed_Num));
   // Summed in 64 bits: the field may hold any 32-bit value (the program's own
   // text is not bound by the typing limit).
   const auto sum = static_cast<int>(std::clamp<int64_t>(
       int64_t{value} + step, quorvane::kMinLetterCount, quorvane::kMaxLetterCount));
-  ui->Ed_Num->setText(FromCp932(quorvane::IntToStr(sum)));
-  ui->Ed_Num->setFocus(Qt::OtherFocusReason);
-  ui->Ed_Num->selectAll();
+  ui_->Ed_Num->setText(FromCp932(quorvane::IntToStr(sum)));
+  ui_->Ed_Num->setFocus(Qt::OtherFocusReason);
+  ui_->Ed_Num->selectAll();
 }
 
 void TForm1::Freq_Mark_DoubleClick(QObject*) {
-  ui->UpDown2->SetPosition(quorvane::kDefaultFrequency);
+  ui_->UpDown2->SetPosition(quorvane::kDefaultFrequency);
 }
 
 // ---- Generation -----------------------------------------------------------
@@ -281,8 +280,8 @@ class TForm1::GenerateHost : public quorvane::BatchHost {
 
   quorvane::ClassChecks Classes() override { return form_.Checks(); }
   std::string& BasePool() override { return ::BasePool; }
-  std::string Addition() override { return ToCp932(form_.ui->Ed_Addition->text()); }
-  std::string Exclusion() override { return ToCp932(form_.ui->Ed_Exclusion->text()); }
+  std::string Addition() override { return ToCp932(form_.ui_->Ed_Addition->text()); }
+  std::string Exclusion() override { return ToCp932(form_.ui_->Ed_Exclusion->text()); }
   int Frequency() override { return form_.GetFrequency(); }
   int LetterCount() override { return form_.GetLetterCount(); }
   void Pump() override { ProcessMessages(); }
@@ -316,16 +315,16 @@ constexpr int kNestedGenerateLimit = 8;
 }  // namespace
 
 int TForm1::GetFrequency() {
-  const int value = std::clamp(quorvane::StrToInt(NumberText(ui->Ed_Freq)), quorvane::kMinFrequency,
-                               ui->UpDown2->Maximum());
-  ShowSelected(ui->Ed_Freq, value);
+  const int value = std::clamp(quorvane::StrToInt(NumberText(ui_->Ed_Freq)),
+                               quorvane::kMinFrequency, ui_->UpDown2->Maximum());
+  ShowSelected(ui_->Ed_Freq, value);
   return value;
 }
 
 int TForm1::GetLetterCount() {
-  const int value = std::clamp(quorvane::StrToInt(NumberText(ui->Ed_Num)),
+  const int value = std::clamp(quorvane::StrToInt(NumberText(ui_->Ed_Num)),
                                quorvane::kMinLetterCount, quorvane::kMaxLetterCount);
-  ShowSelected(ui->Ed_Num, value);
+  ShowSelected(ui_->Ed_Num, value);
   return value;
 }
 
@@ -345,7 +344,7 @@ void TForm1::Bt_GenerateClick(QObject*) {
   quorvane::SecureDraw draw(random_);
   std::optional<std::vector<quorvane::SecretBytes>> batch = quorvane::MakeBatch(host, draw);
   if (!batch) return;
-  ui->PW_Group->SetItems(std::move(*batch));
-  ui->PW_Group->SetItemIndex(0);
-  ui->PW_Group->ReportSelection();
+  ui_->PW_Group->SetItems(std::move(*batch));
+  ui_->PW_Group->SetItemIndex(0);
+  ui_->PW_Group->ReportSelection();
 }

@@ -45,7 +45,7 @@ class TForm1 : public QWidget {
   /// The form's controls, for the tests and the benchmark, which drive the
   /// window from outside: the generated form's typed pointers, named as in
   /// the form, spare them a findChild and a cast for each of the many uses.
-  Ui::TForm1& Controls() { return *ui; }
+  Ui::TForm1& Controls() { return *ui_; }
 
   // Commands; each takes the control or menu item that raised it.
   void Bt_GenerateClick(QObject* Sender);
@@ -97,7 +97,7 @@ class TForm1 : public QWidget {
   void HoldClickFocus(QPoint at);
   void RestoreClickFocus();
 
-  std::unique_ptr<Ui::TForm1> ui;
+  std::unique_ptr<Ui::TForm1> ui_;
   quorvane::SecureBits& random_;
   quorvane::ui::Clipboard& clipboard_;
   int generate_depth_ = 0;    // generate commands under way

@@ -73,7 +73,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       return false;
     case QEvent::MouseButtonDblClick:
       RestoreClickFocus();
-      if (widget == ui->Label5 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      if (widget == ui_->Label5 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         Run(&TForm1::Freq_Mark_DoubleClick, widget);
         return true;
       }
@@ -113,7 +113,7 @@ bool TForm1::RouteKey(QWidget* target, QKeyEvent* key) {
       if (mods != Qt::NoModifier) return qobject_cast<QPushButton*>(focus) != nullptr;
       // The focused push button, else the default button.
       auto* button = qobject_cast<QPushButton*>(focus);
-      (button ? button : ui->Bt_Generate)->click();
+      (button ? button : ui_->Bt_Generate)->click();
       return true;
     }
     case Qt::Key_Left:
@@ -140,7 +140,7 @@ bool TForm1::RunAccelerator(QWidget* focus, const QKeyEvent* key) {
   if (!with_alt && !(mods == Qt::NoModifier && on && TakesNoText(on))) return false;
 
   QWidget* owner = quorvane::ui::MnemonicOwner(this, key->key());
-  if (owner && owner->parentWidget() == ui->PW_Group) owner = nullptr;  // entries show no "&"
+  if (owner && owner->parentWidget() == ui_->PW_Group) owner = nullptr;  // entries show no "&"
   if (!owner) return false;
   if (!focus) return true;
   if (auto* label = qobject_cast<QLabel*>(owner)) {
@@ -153,9 +153,9 @@ bool TForm1::RunAccelerator(QWidget* focus, const QKeyEvent* key) {
     box->toggle();
   } else if (auto* button = qobject_cast<QPushButton*>(owner)) {
     button->click();  // the focus stays where it is
-  } else if (owner == ui->PW_Group) {
-    const int selected = ui->PW_Group->ItemIndex();
-    if (selected >= 0) ui->PW_Group->Button(selected)->setFocus(Qt::ShortcutFocusReason);
+  } else if (owner == ui_->PW_Group) {
+    const int selected = ui_->PW_Group->ItemIndex();
+    if (selected >= 0) ui_->PW_Group->Button(selected)->setFocus(Qt::ShortcutFocusReason);
   }
   return true;
 }
@@ -163,15 +163,15 @@ bool TForm1::RunAccelerator(QWidget* focus, const QKeyEvent* key) {
 // The form's tab order, in which the result list's selected entry (its only
 // entry that is a tab stop) follows the list itself.
 void TForm1::MoveInTabOrder(QWidget* from, bool forward) {
-  const int selected = ui->PW_Group->ItemIndex();
-  QWidget* entry = selected >= 0 ? ui->PW_Group->Button(selected) : nullptr;
+  const int selected = ui_->PW_Group->ItemIndex();
+  QWidget* entry = selected >= 0 ? ui_->PW_Group->Button(selected) : nullptr;
   std::vector<QWidget*> order = quorvane::ui::TabStops(this);
-  std::erase_if(order, [this](QWidget* w) { return w->parentWidget() == ui->PW_Group; });
-  if (const auto group = std::find(order.begin(), order.end(), ui->PW_Group);
+  std::erase_if(order, [this](QWidget* w) { return w->parentWidget() == ui_->PW_Group; });
+  if (const auto group = std::find(order.begin(), order.end(), ui_->PW_Group);
       entry && group != order.end()) {
     order.insert(group + 1, entry);
   }
-  if (qobject_cast<QRadioButton*>(from) && from->parentWidget() == ui->PW_Group) from = entry;
+  if (qobject_cast<QRadioButton*>(from) && from->parentWidget() == ui_->PW_Group) from = entry;
   const auto at = std::find(order.begin(), order.end(), from);
   const auto n = static_cast<std::ptrdiff_t>(order.size());
   std::ptrdiff_t i = at == order.end() ? (forward ? -1 : 0) : at - order.begin();
@@ -184,12 +184,12 @@ void TForm1::MoveInTabOrder(QWidget* from, bool forward) {
 // (selecting the one reached), wrapping at both ends.
 bool TForm1::MoveAmongSiblings(QWidget* from, int key) {
   std::vector<QAbstractButton*> ring;
-  if (from && from->parentWidget() == ui->GroupBox1) {
-    ring = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3,
-            ui->CheckBox4, ui->CheckBox5, ui->CheckBox6};
-  } else if (from && from->parentWidget() == ui->PW_Group) {
-    for (int i = 0; i < static_cast<int>(ui->PW_Group->Items().size()); ++i) {
-      ring.push_back(ui->PW_Group->Button(i));
+  if (from && from->parentWidget() == ui_->GroupBox1) {
+    ring = {ui_->CheckBox1, ui_->CheckBox2, ui_->CheckBox3,
+            ui_->CheckBox4, ui_->CheckBox5, ui_->CheckBox6};
+  } else if (from && from->parentWidget() == ui_->PW_Group) {
+    for (int i = 0; i < static_cast<int>(ui_->PW_Group->Items().size()); ++i) {
+      ring.push_back(ui_->PW_Group->Button(i));
     }
   } else {
     return false;
@@ -200,7 +200,7 @@ bool TForm1::MoveAmongSiblings(QWidget* from, int key) {
   const std::ptrdiff_t step = (key == Qt::Key_Left || key == Qt::Key_Up) ? -1 : 1;
   QAbstractButton* next = ring[static_cast<std::size_t>(((at - ring.begin() + step) % n + n) % n)];
   next->setFocus(Qt::TabFocusReason);
-  if (from->parentWidget() == ui->PW_Group) next->setChecked(true);
+  if (from->parentWidget() == ui_->PW_Group) next->setChecked(true);
   return true;
 }
 

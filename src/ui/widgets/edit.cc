@@ -10,7 +10,6 @@
 #include <utility>
 
 Edit::Edit(QWidget* parent) : QLineEdit(parent) {
-  setMaxLength(32767);
   // textChanged may repeat a text already replaced inside textEdited, so the
   // widget's own text is what counts.
   connect(this, &QLineEdit::textChanged, this, [this] {
@@ -21,7 +20,7 @@ Edit::Edit(QWidget* parent) : QLineEdit(parent) {
   ShowSelection(false);
 }
 
-void Edit::setImeEnabled(bool enabled) {
+void Edit::SetImeEnabled(bool enabled) {
   ime_enabled_ = enabled;
   // The line edit keeps the attribute set whatever it is told; the frameworks
   // (fcitx5, ibus, Windows' IME) go by the answer to ImEnabled instead.

@@ -11,16 +11,16 @@
 /// is open): the text stays selected, but an unfocused field looks inactive.
 class Edit : public QLineEdit {
   Q_OBJECT
-  Q_PROPERTY(int typingLimit READ TypingLimit WRITE setTypingLimit)
-  Q_PROPERTY(bool imeEnabled READ ImeEnabled WRITE setImeEnabled)
+  Q_PROPERTY(int typingLimit READ TypingLimit WRITE SetTypingLimit)
+  Q_PROPERTY(bool imeEnabled READ ImeEnabled WRITE SetImeEnabled)
 
  public:
   explicit Edit(QWidget* parent = nullptr);
 
   int TypingLimit() const { return limit_; }
-  void setTypingLimit(int limit) { limit_ = limit; }
+  void SetTypingLimit(int limit) { limit_ = limit; }
   bool ImeEnabled() const { return ime_enabled_; }
-  void setImeEnabled(bool enabled);
+  void SetImeEnabled(bool enabled);
 
   /// Answers the input method as a line edit does, but tells it the field
   /// takes no composed text while the input method is switched off.
