@@ -101,13 +101,14 @@ flock 9 # one run per root at a time
 
 complete() { [[ -f "$1/.quorvane-root" && -x "$1/usr/bin/apt-get" ]]; }
 
+# What an interrupted run left half-made. (Nothing is mounted in a root
+# outside this script's own namespace; rm stays on this file system anyway.)
+for old in "$roots/$suite".new.*; do
+  [[ -e "$old" ]] && rm -rf --one-file-system "$old"
+done
 if ! complete "$root"; then
   start=$SECONDS
-  # Leftovers of an interrupted run; rm stays on this file system, so nothing
-  # mounted below them could be reached.
-  for old in "$roots/$suite".new.* "$root"; do
-    [[ -e "$old" ]] && rm -rf --one-file-system "$old"
-  done
+  [[ -e "$root" ]] && rm -rf --one-file-system "$root"
   new=$(mktemp -d "$roots/$suite.new.XXXXXX")
   source_options=
   # testing's Release file can be past its Valid-Until date while its
