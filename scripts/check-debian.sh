@@ -5,7 +5,10 @@
 # (scripts/test.sh, which installs what it needs), the package check and the
 # Wayland check, as root, each as on a fresh machine of that release.
 #
-#   scripts/check-debian.sh [SUITE]    (default trixie; e.g. forky, sid)
+#   scripts/check-debian.sh [SUITE [COMMAND...]]   (default trixie; e.g. forky)
+#
+# With a command, runs that in /src inside the root instead, with the same
+# mounts (e.g. ctest --test-dir build -R X11), once the root exists.
 #
 # The root is kept in /var/cache/quorvane/roots/SUITE (QUORVANE_ROOTS sets
 # the folder) with the packages the checks installed and its own build
@@ -21,6 +24,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$PWD
 suite=${1:-trixie}
+(($#)) || set -- "$suite"
 roots=${QUORVANE_ROOTS:-/var/cache/quorvane/roots}
 root=$roots/$suite
 mirror=http://deb.debian.org/debian
@@ -84,6 +88,10 @@ if [[ "${QUORVANE_CHECK_DEBIAN_INSIDE:-}" == "$suite" ]]; then
   # A kept root may be behind its release, or left mid-install.
   step bash -c 'dpkg --configure -a && apt-get update -qq && apt-get dist-upgrade -y -qq >/dev/null'
   ((${#failed[@]} == 0)) || fail "the root of $suite could not be brought up to date"
+  if (($# > 1)); then
+    in_root "${@:2}"
+    exit
+  fi
   step scripts/test.sh
   in_root bash -c '. /etc/os-release && echo "$PRETTY_NAME: glibc $(ldd --version | sed -n "s/.* //p;q"), g++ $(g++ -dumpfullversion), Qt $(dpkg-query -W -f "\${Version}" qt6-base-dev)"' || true
   step .ci/package-check build
@@ -122,4 +130,4 @@ if ! complete "$root"; then
   echo "== $suite: making the root took $((SECONDS - start)) s"
 fi
 
-QUORVANE_CHECK_DEBIAN_INSIDE=$suite exec unshare --mount --propagation private "$src/scripts/check-debian.sh" "$suite"
+QUORVANE_CHECK_DEBIAN_INSIDE=$suite exec unshare --mount --propagation private "$src/scripts/check-debian.sh" "$@"
