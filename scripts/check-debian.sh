@@ -38,12 +38,14 @@ if [[ "${QUORVANE_CHECK_DEBIAN_INSIDE:-}" == "$suite" ]]; then
   mounts=()
   cleanup() {
     # Whatever a check left running in the root (found by its root folder).
-    local proc pids=()
+    local proc pids=() names=()
     for proc in /proc/[0-9]*; do
-      [[ "$(readlink "$proc/root" 2>/dev/null)" == "$root" ]] && pids+=("${proc#/proc/}")
+      [[ "$(readlink "$proc/root" 2>/dev/null)" == "$root" ]] || continue
+      pids+=("${proc#/proc/}")
+      names+=("${proc#/proc/} ($(cat "$proc/comm" 2>/dev/null))")
     done
     if ((${#pids[@]})); then
-      echo "check-debian: ending what was left running in the root: ${pids[*]}" >&2
+      echo "check-debian: ending what was left running in the root: ${names[*]}" >&2
       kill "${pids[@]}" 2>/dev/null || true
       sleep 1
       kill -KILL "${pids[@]}" 2>/dev/null || true
