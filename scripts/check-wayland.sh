@@ -22,10 +22,16 @@ tmp=$(mktemp -d)
 sway_pid=
 app_pid=
 keyboard_pid=
+# Runs to its end whatever is already gone (sway may have died first): a
+# process left here would hold the caller's output open.
 cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
-  [[ -n "$keyboard_pid" ]] && kill "$keyboard_pid" 2>/dev/null
-  [[ -n "$sway_pid" ]] && kill "$sway_pid" 2>/dev/null && wait "$sway_pid" 2>/dev/null
+  set +e
+  local pid
+  for pid in "$app_pid" "$keyboard_pid" "$sway_pid"; do
+    [[ -n "$pid" ]] || continue
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
   rm -rf "$tmp"
 }
 trap cleanup EXIT

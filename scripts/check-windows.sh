@@ -86,8 +86,40 @@ build_core() {
   nice cmake --build "$out/core"
 }
 
+# wine's own lines when a program loses its connection to wineserver (such
+# as "wine client error:0: recvmsg: Connection reset by peer"): wine's
+# fault, not the program's.
+wine_own_error='^wine client error:'
+
+# The output a test printed in ctest's log of the last run in $1.
+test_output() {
+  awk -v name="$2" '
+    /^[0-9]+\/[0-9]+ Test: / { current = substr($0, index($0, " Test: ") + 7); next }
+    /^<end of output>$/ { current = ""; next }
+    current == name' "$1/Testing/Temporary/LastTest.log"
+}
+
+# ctest in $1 with the rest as its options. When every failed test printed
+# wine's own error, those tests run once more and say so; any other failure
+# fails as it is.
+ctest_under_wine() {
+  local dir=$1 status=0
+  shift
+  ctest --test-dir "$dir" --output-on-failure "$@" || status=$?
+  ((status != 0)) || return 0
+  local failed=$dir/Testing/Temporary/LastTestsFailed.log line name error retried=()
+  [[ -s "$failed" ]] || return "$status"
+  while IFS= read -r line; do
+    name=${line#*:}
+    error=$(test_output "$dir" "$name" | grep -m 1 -E "$wine_own_error") || return "$status"
+    retried+=("$name ($error)")
+  done <"$failed"
+  printf "retried after wine's own error: %s\n" "${retried[@]}"
+  ctest --test-dir "$dir" --output-on-failure --rerun-failed "$@"
+}
+
 test_core() {
-  ctest --test-dir "$out/core" --output-on-failure --timeout 300 -j2
+  ctest_under_wine "$out/core" --timeout 300 -j2
 }
 
 cli_under_wine() {
@@ -127,7 +159,7 @@ build_window() {
 }
 
 test_window() {
-  ctest --test-dir "$out/window" -R '^WindowTests$' --output-on-failure
+  ctest_under_wine "$out/window" -R '^WindowTests$'
 }
 
 # Empties the clipboard, presses Ctrl+C and prints the copy of 8 digits

@@ -177,6 +177,10 @@ TEST(QuorvaneCli, MessagesFollowTheLocale) {
   if (!test::MessagesTranslated()) GTEST_SKIP() << "this system's build has English messages only";
   ASSERT_TRUE(test::HasLocale("ja_JP.UTF-8"))
       << "the locale ja_JP.UTF-8 is missing: scripts/deps.sh makes it";
+  // LANGUAGE under C.UTF-8 counts as the C library's gettext has it count.
+  const std::optional<bool> language_under_c_utf8 = test::LanguageChoosesUnder("C.UTF-8");
+  ASSERT_TRUE(language_under_c_utf8.has_value())
+      << "the C library's Japanese messages (libc-l10n, which locales needs) are missing";
   struct Case {
     std::vector<std::string> locale;
     bool japanese;
@@ -188,11 +192,14 @@ TEST(QuorvaneCli, MessagesFollowTheLocale) {
       {{"LANG=ja_JP.UTF-8"}, true},
       {{"LC_ALL=ja_JP.UTF-8"}, true},
       {{"LANG=C.UTF-8", "LC_MESSAGES=ja_JP.UTF-8"}, true},
-      {{"LC_ALL=C.UTF-8", "LANGUAGE=ja"}, true},
+      {{"LC_ALL=ja_JP.UTF-8", "LANGUAGE=en"}, false},
+      {{"LC_ALL=C", "LANGUAGE=ja"}, false},
+      {{"LC_ALL=C.UTF-8", "LANGUAGE=ja"}, *language_under_c_utf8},
       {{"LANG=ja_JP.UTF-8", "LC_MESSAGES=C.UTF-8"}, false},
   };
   for (const Case& c : cases) {
-    const std::string where = c.locale.back();
+    std::string where;
+    for (const std::string& v : c.locale) where += v + " ";
     const Result help = RunCli({"--help"}, c.locale);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.find("使い方: quorvane-cli") == 0, c.japanese) << where;

@@ -47,6 +47,12 @@ bool HasLocale(const char* name);
 /// otherwise it speaks English alone.
 bool MessagesTranslated();
 
+/// Whether this system's gettext lets LANGUAGE choose the messages' language
+/// under the locale named: GNU gettext ignores LANGUAGE under C, and newer C
+/// libraries under C.UTF-8 too. Told by the C library's own Japanese
+/// catalogue; nullopt when it is missing or the locale is not installed.
+std::optional<bool> LanguageChoosesUnder(const char* locale);
+
 /// A file every write to which fails for lack of space, where the system
 /// has one.
 std::optional<std::string> FullDevice();

@@ -1,5 +1,6 @@
 // Test support on Linux: posix_spawn, pipe2, fork and RLIMIT_FSIZE.
 #include <fcntl.h>
+#include <libintl.h>
 #include <locale.h>
 #include <sched.h>
 #include <spawn.h>
@@ -8,7 +9,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "cli/test_process.h"
 
@@ -44,6 +47,31 @@ bool HasLocale(const char* name) {
 }
 
 bool MessagesTranslated() { return true; }
+
+std::optional<bool> LanguageChoosesUnder(const char* locale) {
+  constexpr char kMessage[] = "No such file or directory";
+  const auto translated = [&] { return std::string_view(dgettext("libc", kMessage)) != kMessage; };
+  const char* language = std::getenv("LANGUAGE");
+  const std::optional<std::string> saved_language =
+      language ? std::optional<std::string>(language) : std::nullopt;
+  const std::string saved_locale = std::setlocale(LC_MESSAGES, nullptr);
+  std::optional<bool> chooses;
+  ::unsetenv("LANGUAGE");
+  // The catalogue must answer in Japanese under a Japanese locale, and not
+  // under the locale asked about, for LANGUAGE's effect there to show.
+  if (std::setlocale(LC_MESSAGES, "ja_JP.UTF-8") && translated() &&
+      std::setlocale(LC_MESSAGES, locale) && !translated()) {
+    ::setenv("LANGUAGE", "ja", 1);
+    chooses = translated();
+  }
+  std::setlocale(LC_MESSAGES, saved_locale.c_str());
+  if (saved_language) {
+    ::setenv("LANGUAGE", saved_language->c_str(), 1);
+  } else {
+    ::unsetenv("LANGUAGE");
+  }
+  return chooses;
+}
 
 std::optional<std::string> FullDevice() { return "/dev/full"; }
 

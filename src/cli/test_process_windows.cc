@@ -82,6 +82,8 @@ bool HasLocale(const char*) { return false; }
 
 bool MessagesTranslated() { return false; }
 
+std::optional<bool> LanguageChoosesUnder(const char*) { return std::nullopt; }
+
 std::optional<std::string> FullDevice() { return std::nullopt; }
 
 int AllowedCpus() {

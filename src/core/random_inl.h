@@ -3,8 +3,10 @@
 #pragma once
 
 #include <bit>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace quorvane {
 
@@ -12,6 +14,18 @@ namespace random_internal {
 
 /// The k low bits set, 0 <= k <= 63.
 constexpr uint64_t LowMask(int k) { return (uint64_t{1} << k) - 1; }
+
+/// std::bit_width as an int. Libraries before LWG 3656 (GCC 12's) return the
+/// argument's type, later ones int already, where a cast would be useless.
+template <std::unsigned_integral T>
+constexpr int BitWidth(T x) {
+  const auto width = std::bit_width(x);
+  if constexpr (std::is_same_v<std::remove_const_t<decltype(width)>, int>) {
+    return width;
+  } else {
+    return static_cast<int>(width);
+  }
+}
 
 }  // namespace random_internal
 
@@ -46,15 +60,15 @@ constexpr GroupBound::GroupBound(uint32_t n_, int count_, int bits_)
 // by doubling; two shapes are compared by cross-multiplying with the larger
 // power of two divided out, so the choice is exact and fits 128 bits.
 constexpr GroupBound CheapestGroup(uint32_t n, int max_count, int max_bits) {
-  const int digit = static_cast<int>(std::bit_width(n - 1));  // ceil(log2 n)
-  if (64 - digit < max_bits) max_bits = 64 - digit;           // x * n fits 64 bits
+  const int digit = random_internal::BitWidth(n - 1);  // ceil(log2 n)
+  if (64 - digit < max_bits) max_bits = 64 - digit;    // x * n fits 64 bits
   int best_count = 1, best_bits = digit;
   uint64_t best_accept = (uint64_t{1} << digit) - (uint64_t{1} << digit) % n;
   uint64_t span = 1;
   for (int count = 1; count <= max_count; ++count) {
     if (span > (uint64_t{1} << max_bits) / n) break;
     span *= n;
-    const int first = static_cast<int>(std::bit_width(span - 1));
+    const int first = random_internal::BitWidth(span - 1);
     uint64_t r = (uint64_t{1} << first) % span;
     for (int w = first; w <= max_bits; ++w, r = r << 1 >= span ? (r << 1) - span : r << 1) {
       const uint64_t accept = (uint64_t{1} << w) - r;

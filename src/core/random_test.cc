@@ -184,7 +184,7 @@ TEST(UniformIndexTest, WidthReadsTheFewestBitsPerAcceptedDraw) {
   };
   for (uint32_t n : ns) {
     const IndexBound b(n);
-    const int first = static_cast<int>(std::bit_width(n - 1));
+    const int first = random_internal::BitWidth(n - 1);
     ASSERT_EQ(b.n, n);
     ASSERT_GE(b.bits, first) << n;
     ASSERT_LE(b.bits, 32) << n;
@@ -324,13 +324,13 @@ TEST(GroupDrawTest, CheapestGroupReadsTheFewestBitsPerDraw) {
   };
   for (uint32_t n : ns) {
     const GroupBound b = CheapestGroup(n);
-    const int digit = static_cast<int>(std::bit_width(n - 1));
+    const int digit = random_internal::BitWidth(n - 1);
     ASSERT_EQ(b.n, n);
     ASSERT_GE(b.count, 1) << n;
     ASSERT_LE(b.count, GroupBound::kMaxCount) << n;
     ASSERT_LE(b.bits + digit, 64) << n;
     ASSERT_LE(b.bits, 63) << n;
-    ASSERT_LE(std::bit_width(b.span - 1), static_cast<unsigned>(b.bits)) << n;
+    ASSERT_LE(random_internal::BitWidth(b.span - 1), b.bits) << n;
     ASSERT_EQ(b.threshold, (uint64_t{1} << b.bits) % b.span) << n;
     ASSERT_EQ(b.mask, (uint64_t{1} << b.bits) - 1) << n;
     if ((n & (n - 1)) == 0) {  // powers of two: exactly log2(n) bits a draw
@@ -343,7 +343,7 @@ TEST(GroupDrawTest, CheapestGroupReadsTheFewestBitsPerDraw) {
     for (int count = 1; count <= GroupBound::kMaxCount; ++count) {
       if (static_cast<unsigned __int128>(span) * n > (uint64_t{1} << max_bits)) break;
       span *= n;
-      for (int w = static_cast<int>(std::bit_width(span - 1)); w <= max_bits; ++w) {
+      for (int w = random_internal::BitWidth(span - 1); w <= max_bits; ++w) {
         ASSERT_LE(best, cost(span, count, w) * (1 + 1e-15L))
             << "n = " << n << ", count " << count << ", width " << w;
       }

@@ -524,16 +524,23 @@ TEST_F(FormLayoutTest, ContextMenuKeyOpensAtTheOwnersCorner) {
 
 // A platform theme's application font for as long as it lives: under a real
 // theme (CTest runs these tests under qt6ct too, QUORVANE_TEST_THEME_FONT
-// naming the family it is set to) the one the theme sets from its queued
-// call once the event loop runs; else an installed proportional face, bold
-// and slanted, set here as such a theme sets it.
+// naming the family it is set to) the font the theme offers as the system's.
+// qt6ct 0.7 (Debian 12) also sets it as the application font from a queued
+// call once the event loop runs; 0.10 (Debian 13) leaves the program's own
+// application font, so it is set here as the older one sets it. Without a
+// theme, an installed proportional face, bold and slanted, set here likewise.
 class ThemeFont {
  public:
   ThemeFont() : before_(QApplication::font()) {
     const QString family = qEnvironmentVariable("QUORVANE_TEST_THEME_FONT");
     if (!family.isEmpty()) {
-      EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::font().family() == family; }))
-          << "the theme set no font";
+      const QFont offered = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+      EXPECT_EQ(offered.family(), family) << "the theme offers no font";
+      QCoreApplication::processEvents();  // the theme's queued calls
+      if (QApplication::font().family() != family) {
+        QApplication::setFont(offered);
+        set_here_ = true;
+      }
     } else {
       QApplication::setFont(Proportional());
       set_here_ = true;
