@@ -43,6 +43,8 @@ double Log2Falling(double m, int k) {
   return sum;
 }
 
+constexpr std::size_t kSpace = ' ';
+
 // Characters other than the space that stand alike in the pool: the same
 // number of positions m and the same weight w in the space-free pool.
 struct Group {
@@ -50,6 +52,163 @@ struct Group {
   double w = 0;
   int size = 0;
 };
+
+// The pool's characters other than the space in groups of alike ones, with
+// the positions M and the space-free pool's size S.
+struct AlikeCharacters {
+  std::vector<Group> groups;
+  double total = 0;       // M
+  double space_free = 0;  // S
+};
+
+// Sorts the characters into groups by their positions and weight.
+AlikeCharacters GroupAlike(std::span<const uint32_t> counts, std::span<const uint32_t> weights) {
+  AlikeCharacters alike;
+  std::map<std::pair<uint32_t, uint32_t>, int> sizes;
+  for (std::size_t c = 0; c < counts.size(); ++c) {
+    alike.total += counts[c];
+    if (c == kSpace || (counts[c] == 0 && weights[c] == 0)) continue;
+    alike.space_free += weights[c];
+    ++sizes[{counts[c], weights[c]}];
+  }
+  alike.groups.reserve(sizes.size());
+  for (const auto& [key, size] : sizes) {
+    alike.groups.push_back({static_cast<double>(key.first), static_cast<double>(key.second), size});
+  }
+  return alike;
+}
+
+// A one-character password: the first position is the last, so a space there
+// is replaced once, by a character of the space-free pool.
+EntropyBits OnePosition(std::span<const uint32_t> counts, std::span<const uint32_t> weights,
+                        const AlikeCharacters& alike) {
+  const double ms = counts[kSpace];
+  std::array<double, 256> p{};
+  for (std::size_t c = 0; c < counts.size(); ++c) {
+    if (c != kSpace) p[c] = (counts[c] + ms * weights[c] / alike.space_free) / alike.total;
+  }
+  return OfDistribution(p);
+}
+
+// log2 C(m, k) and log2 of m's k-th falling power, for k = 0..r.
+struct Logs {
+  std::vector<double> choose, falling;
+};
+
+Logs LogsOf(double m, int r) {
+  Logs l;
+  for (int k = 0; k <= r; ++k) {
+    l.choose.push_back(Log2Choose(m, std::min<double>(k, m)));
+    l.falling.push_back(Log2Falling(m, k));
+  }
+  return l;
+}
+
+// The logs of each group's positions.
+std::vector<Logs> LogsOfGroups(const std::vector<Group>& groups, int r) {
+  std::vector<Logs> logs;
+  logs.reserve(groups.size());
+  for (const Group& g : groups) logs.push_back(LogsOf(g.m, r));
+  return logs;
+}
+
+// The rest of the inner characters at its likeliest, one a and one b left
+// out: log2 of the product of the t largest m_c - j of the other characters,
+// for t = 0.. up to r (fewer when the others run out).
+std::vector<double> LikeliestRest(const std::vector<Group>& groups, std::size_t ia, std::size_t ib,
+                                  bool same, int r) {
+  std::vector<double> values;
+  for (std::size_t ig = 0; ig < groups.size(); ++ig) {
+    const int others = groups[ig].size - (ig == ia ? 1 : 0) - (!same && ig == ib ? 1 : 0);
+    for (int j = 0; j < std::min<double>(groups[ig].m, r); ++j) {
+      values.insert(values.end(), static_cast<std::size_t>(others), groups[ig].m - j);
+    }
+  }
+  std::sort(values.begin(), values.end(), std::greater<>());
+  std::vector<double> best_rest(1, 0);
+  for (std::size_t i = 0; i < values.size() && i < static_cast<std::size_t>(r); ++i) {
+    best_rest.push_back(best_rest.back() + std::log2(values[i]));
+  }
+  return best_rest;
+}
+
+// What every pair of first and last characters reads: the groups, the
+// space's positions ms, the inner length r and the logs of each.
+struct PairTerms {
+  const AlikeCharacters& alike;
+  double ms = 0;
+  int r = 0;
+  double left = 0;      // (M - r)(M - r - 1)
+  double log_left = 0;  // log2 of left
+  double log_all = 0;   // log2 C(M, r)
+  std::vector<Logs> group_logs;
+  Logs space_logs;
+};
+
+// The running figures: the Shannon entropy, and log2 of the likeliest
+// password's weight (its probability times M's n-th falling power).
+struct Sums {
+  double shannon = 0;
+  double best = -std::numeric_limits<double>::infinity();
+};
+
+// The pair loop: for a first character of group a and a last of group b
+// (the same character when same), every k_a, k_b, k_s the inner characters
+// can take, its share of the Shannon sum and its likeliest password.
+void AddPair(const PairTerms& terms, std::size_t ia, std::size_t ib, bool same, Sums& sums) {
+  const std::vector<Group>& groups = terms.alike.groups;
+  const Group& ga = groups[ia];
+  const Group& gb = groups[ib];
+  const bool same_group = ia == ib;
+  // Pairs of characters: a = b, or two different ones.
+  const double pairs = same         ? ga.size
+                       : same_group ? double(ga.size) * (ga.size - 1)
+                                    : double(ga.size) * gb.size;
+  if (pairs == 0) return;
+  const double ms = terms.ms;
+  const int r = terms.r;
+  const double space_free = terms.alike.space_free;
+  const double mb = same ? 0 : gb.m;  // a = b: b's positions are a's
+  const double rest = terms.alike.total - ga.m - mb - ms;
+  const double q_a = ga.w / space_free;
+  const double q_b = gb.w / space_free;
+  const double t2 = 2 * space_free;
+  const double q2 = 2 * ga.w * (2 * gb.w - (same ? 1 : 0)) / (t2 * (t2 - 1));
+  const std::vector<double> best_rest = LikeliestRest(groups, ia, ib, same, r);
+  std::vector<double> rest_choose;
+  for (int t = 0; t <= r; ++t) rest_choose.push_back(t <= rest ? Log2Choose(rest, t) : 0);
+  const Logs& la = terms.group_logs[ia];
+  const Logs& lb = terms.group_logs[ib];
+  for (int ka = 0; ka <= std::min<double>(ga.m, r); ++ka) {
+    const double ua = ga.m - ka;
+    const int kb_top = same ? 0 : static_cast<int>(std::min<double>(gb.m, r - ka));
+    for (int kb = 0; kb <= kb_top; ++kb) {
+      const double ub = same ? ua : gb.m - kb;
+      for (int ks = 0; ks <= std::min<double>(ms, r - ka - kb); ++ks) {
+        const int t = r - ka - kb - ks;
+        if (t > rest) continue;
+        const double us = ms - ks;
+        const double g =
+            ua * (ub - (same ? 1 : 0)) + us * ub * q_a + ua * us * q_b + us * (us - 1) * q2;
+        if (g <= 0) continue;
+        const auto a = static_cast<std::size_t>(ka);
+        const auto b = static_cast<std::size_t>(kb);
+        const auto sp = static_cast<std::size_t>(ks);
+        const double p =
+            std::exp2(la.choose[a] + (same ? 0 : lb.choose[b]) + terms.space_logs.choose[sp] +
+                      rest_choose[static_cast<std::size_t>(t)] - terms.log_all);
+        const double rab = g / terms.left;
+        const double log_g = std::log2(g);
+        sums.shannon -= pairs * p * rab * (log_g - terms.log_left);
+        if (static_cast<std::size_t>(t) < best_rest.size()) {
+          sums.best = std::max(sums.best, la.falling[a] + (same ? 0 : lb.falling[b]) +
+                                              terms.space_logs.falling[sp] +
+                                              best_rest[static_cast<std::size_t>(t)] + log_g);
+        }
+      }
+    }
+  }
+}
 
 }  // namespace
 
@@ -115,31 +274,10 @@ EntropyBits DrawsWithoutReplacement(std::span<const uint32_t> counts, int n) {
 
 EntropyBits FinishedPassword(std::span<const uint32_t> counts, std::span<const uint32_t> weights,
                              int n) {
-  constexpr std::size_t kSpace = ' ';
   const double ms = counts[kSpace];
   if (ms == 0) return DrawsWithoutReplacement(counts, n);
-  double total = 0;
-  double space_free = 0;  // S, the space-free pool's size
-  std::map<std::pair<uint32_t, uint32_t>, int> alike;
-  for (std::size_t c = 0; c < counts.size(); ++c) {
-    total += counts[c];
-    if (c == kSpace || (counts[c] == 0 && weights[c] == 0)) continue;
-    space_free += weights[c];
-    ++alike[{counts[c], weights[c]}];
-  }
-  std::vector<Group> groups;
-  groups.reserve(alike.size());
-  for (const auto& [key, size] : alike) {
-    groups.push_back({static_cast<double>(key.first), static_cast<double>(key.second), size});
-  }
-
-  if (n == 1) {  // the first position is the last: one replacement at most
-    std::array<double, 256> p{};
-    for (std::size_t c = 0; c < counts.size(); ++c) {
-      if (c != kSpace) p[c] = (counts[c] + ms * weights[c] / space_free) / total;
-    }
-    return OfDistribution(p);
-  }
+  const AlikeCharacters alike = GroupAlike(counts, weights);
+  if (n == 1) return OnePosition(counts, weights, alike);
 
   // The password is its first character a, its inner n - 2 characters y
   // and its last character b. The candidate's chance of any order of
@@ -154,97 +292,23 @@ EntropyBits FinishedPassword(std::span<const uint32_t> counts, std::span<const u
   // password takes, for its best a, b, k_a, k_b, k_s, the rest of y as
   // DrawsWithoutReplacement's likeliest sample does.
   const int r = n - 2;
-  const double left = (total - r) * (total - r - 1);
-  const double log_left = std::log2(left);
-  const double log_all = Log2Choose(total, r);
-  const double t2 = 2 * space_free;
-  double shannon = DrawsWithoutReplacement(counts, r).shannon;
-  double best = -std::numeric_limits<double>::infinity();
-  // log2 C(m, k) and log2 of m's k-th falling power for k = 0..r, once for
-  // each group's m and for the space's.
-  struct Logs {
-    std::vector<double> choose, falling;
-  };
-  const auto logs_of = [r](double m) {
-    Logs l;
-    for (int k = 0; k <= r; ++k) {
-      l.choose.push_back(Log2Choose(m, std::min<double>(k, m)));
-      l.falling.push_back(Log2Falling(m, k));
-    }
-    return l;
-  };
-  std::vector<Logs> group_logs;
-  group_logs.reserve(groups.size());
-  for (const Group& g : groups) group_logs.push_back(logs_of(g.m));
-  const Logs space_logs = logs_of(ms);
-  for (std::size_t ia = 0; ia < groups.size(); ++ia) {
-    for (std::size_t ib = 0; ib < groups.size(); ++ib) {
-      const Group& ga = groups[ia];
-      const Group& gb = groups[ib];
-      const bool same_group = ia == ib;
-      for (const bool same : {false, true}) {
-        if (same && !same_group) continue;
-        // Pairs of characters: a = b, or two different ones.
-        const double pairs = same         ? ga.size
-                             : same_group ? double(ga.size) * (ga.size - 1)
-                                          : double(ga.size) * gb.size;
-        if (pairs == 0) continue;
-        const double mb = same ? 0 : gb.m;  // a = b: b's positions are a's
-        const double rest = total - ga.m - mb - ms;
-        const double q_a = ga.w / space_free;
-        const double q_b = gb.w / space_free;
-        const double q2 = 2 * ga.w * (2 * gb.w - (same ? 1 : 0)) / (t2 * (t2 - 1));
-        // The rest of y at its likeliest: the largest m_c - j of the other
-        // characters, one a and one b left out.
-        std::vector<double> values;
-        for (std::size_t ig = 0; ig < groups.size(); ++ig) {
-          const int others = groups[ig].size - (ig == ia ? 1 : 0) - (!same && ig == ib ? 1 : 0);
-          for (int j = 0; j < std::min<double>(groups[ig].m, r); ++j) {
-            values.insert(values.end(), static_cast<std::size_t>(others), groups[ig].m - j);
-          }
-        }
-        std::sort(values.begin(), values.end(), std::greater<>());
-        std::vector<double> best_rest(1, 0);
-        for (std::size_t i = 0; i < values.size() && i < static_cast<std::size_t>(r); ++i) {
-          best_rest.push_back(best_rest.back() + std::log2(values[i]));
-        }
-        std::vector<double> rest_choose;
-        for (int t = 0; t <= r; ++t) rest_choose.push_back(t <= rest ? Log2Choose(rest, t) : 0);
-        const Logs& la = group_logs[ia];
-        const Logs& lb = group_logs[ib];
-        for (int ka = 0; ka <= std::min<double>(ga.m, r); ++ka) {
-          const double ua = ga.m - ka;
-          const int kb_top = same ? 0 : static_cast<int>(std::min<double>(gb.m, r - ka));
-          for (int kb = 0; kb <= kb_top; ++kb) {
-            const double ub = same ? ua : gb.m - kb;
-            for (int ks = 0; ks <= std::min<double>(ms, r - ka - kb); ++ks) {
-              const int t = r - ka - kb - ks;
-              if (t > rest) continue;
-              const double us = ms - ks;
-              const double g =
-                  ua * (ub - (same ? 1 : 0)) + us * ub * q_a + ua * us * q_b + us * (us - 1) * q2;
-              if (g <= 0) continue;
-              const auto a = static_cast<std::size_t>(ka);
-              const auto b = static_cast<std::size_t>(kb);
-              const auto sp = static_cast<std::size_t>(ks);
-              const double p =
-                  std::exp2(la.choose[a] + (same ? 0 : lb.choose[b]) + space_logs.choose[sp] +
-                            rest_choose[static_cast<std::size_t>(t)] - log_all);
-              const double rab = g / left;
-              const double log_g = std::log2(g);
-              shannon -= pairs * p * rab * (log_g - log_left);
-              if (static_cast<std::size_t>(t) < best_rest.size()) {
-                best = std::max(best, la.falling[a] + (same ? 0 : lb.falling[b]) +
-                                          space_logs.falling[sp] +
-                                          best_rest[static_cast<std::size_t>(t)] + log_g);
-              }
-            }
-          }
-        }
-      }
+  const double left = (alike.total - r) * (alike.total - r - 1);
+  const PairTerms terms{.alike = alike,
+                        .ms = ms,
+                        .r = r,
+                        .left = left,
+                        .log_left = std::log2(left),
+                        .log_all = Log2Choose(alike.total, r),
+                        .group_logs = LogsOfGroups(alike.groups, r),
+                        .space_logs = LogsOf(ms, r)};
+  Sums sums{.shannon = DrawsWithoutReplacement(counts, r).shannon};
+  for (std::size_t ia = 0; ia < alike.groups.size(); ++ia) {
+    for (std::size_t ib = 0; ib < alike.groups.size(); ++ib) {
+      AddPair(terms, ia, ib, /*same=*/false, sums);
+      if (ia == ib) AddPair(terms, ia, ib, /*same=*/true, sums);
     }
   }
-  return {shannon, Log2Falling(total, n) - best};
+  return {sums.shannon, Log2Falling(alike.total, n) - sums.best};
 }
 
 PasswordStrength StrengthOf(std::string_view pool, int letters) {

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/pool.h"
@@ -66,27 +68,29 @@ TEST(Entropy, EdgesOfAPoolWithSpacesByHand) {
   EXPECT_NEAR(s.independent.shannon, shannon, kTight);
 }
 
-// Every order of the labelled items equally likely; the first n make the sample.
-EntropyBits BruteForce(const std::vector<uint32_t>& counts, int n) {
-  std::vector<int> items;
-  for (std::size_t c = 0; c < counts.size(); ++c)
-    items.insert(items.end(), counts[c], static_cast<int>(c));
-  std::vector<int> order(items.size());
+// Every order of the labelled items equally likely, its first n taken as the
+// sample; finish gives the outcomes that sample ends as, all equally likely.
+// The outcome's exact entropies.
+EntropyBits ByEnumeration(
+    const std::string& items, int n,
+    const std::function<std::vector<std::string>(const std::string& sample)>& finish) {
+  std::vector<std::size_t> order(items.size());
   std::iota(order.begin(), order.end(), 0);
-  std::map<std::vector<int>, double> p;
-  double orders = 0;
+  std::map<std::string, double> p;
+  double cases = 0;
   do {
-    std::vector<int> sample;
-    sample.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) sample.push_back(items[static_cast<std::size_t>(order[i])]);
-    p[sample] += 1;
-    orders += 1;
+    std::string sample;
+    for (int i = 0; i < n; ++i) sample += items[order[static_cast<std::size_t>(i)]];
+    for (const std::string& outcome : finish(sample)) {
+      p[outcome] += 1;
+      cases += 1;
+    }
   } while (std::next_permutation(order.begin(), order.end()));
   EntropyBits e;
   double top = 0;
-  for (const auto& [sample, k] : p) {
-    e.shannon -= k / orders * std::log2(k / orders);
-    top = std::max(top, k / orders);
+  for (const auto& [outcome, k] : p) {
+    e.shannon -= k / cases * std::log2(k / cases);
+    top = std::max(top, k / cases);
   }
   e.min = -std::log2(top);
   return e;
@@ -102,7 +106,10 @@ TEST(Entropy, DrawsWithoutReplacementMatchEnumeration) {
       {{5, 1, 1, 1}, 2}, {{5, 1, 1, 1}, 5}, {{2, 2, 2, 0, 2}, 3},
   };
   for (const Case& c : cases) {
-    const EntropyBits want = BruteForce(c.counts, c.n);
+    std::string items;
+    for (std::size_t i = 0; i < c.counts.size(); ++i) items.append(c.counts[i], char('a' + i));
+    const EntropyBits want =
+        ByEnumeration(items, c.n, [](const std::string& sample) { return std::vector{sample}; });
     const EntropyBits got = DrawsWithoutReplacement(c.counts, c.n);
     EXPECT_NEAR(got.shannon, want.shannon, kTight) << "n=" << c.n;
     EXPECT_NEAR(got.min, want.min, kTight) << "n=" << c.n;
@@ -127,33 +134,19 @@ EntropyBits FinishedByEnumeration(const std::vector<Entry>& entries, int n) {
     positions += std::string(static_cast<std::size_t>(e.positions), e.c);
     if (e.c != ' ') replacements += std::string(static_cast<std::size_t>(2 * e.weight), e.c);
   }
-  std::vector<int> order(positions.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::map<std::string, double> p;
-  double cases = 0;
-  do {
-    std::string candidate;
-    for (int i = 0; i < n; ++i)
-      candidate += positions[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
+  return ByEnumeration(positions, n, [&replacements](const std::string& candidate) {
+    std::vector<std::string> passwords;
     for (std::size_t i = 0; i < replacements.size(); ++i) {
       for (std::size_t j = 0; j < replacements.size(); ++j) {
         if (i == j) continue;
         std::string password = candidate;
         if (password.front() == ' ') password.front() = replacements[i];
         if (password.back() == ' ') password.back() = replacements[j];
-        p[password] += 1;
-        cases += 1;
+        passwords.push_back(std::move(password));
       }
     }
-  } while (std::next_permutation(order.begin(), order.end()));
-  EntropyBits e;
-  double top = 0;
-  for (const auto& [password, k] : p) {
-    e.shannon -= k / cases * std::log2(k / cases);
-    top = std::max(top, k / cases);
-  }
-  e.min = -std::log2(top);
-  return e;
+    return passwords;
+  });
 }
 
 TEST(Entropy, FinishedPasswordMatchesEnumeration) {

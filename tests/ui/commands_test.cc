@@ -216,52 +216,61 @@ void ClickArrow(UpDown* updown, bool up) {
   QTest::mouseClick(arrow, Qt::LeftButton);
 }
 
-TEST_F(Commands, LetterCountArrowsStopAtTheirEnds) {
-  c().Ed_Num->setText("128");
-  ClickArrow(c().UpDown1, true);
-  EXPECT_EQ(c().Ed_Num->text(), "128");
-  c().Ed_Num->setText("1");
-  ClickArrow(c().UpDown1, false);
-  EXPECT_EQ(c().Ed_Num->text(), "0");
-  ClickArrow(c().UpDown1, false);
-  EXPECT_EQ(c().Ed_Num->text(), "0");
+// The up or down arrow button, or the Up key in the field.
+enum Press { kUp, kDown, kUpKey };
+
+// One step of a number field: the menu items triggered and the text typed
+// first, when given, then the press; after is the text the field shows then.
+struct ArrowStep {
+  const char* text;
+  Press press;
+  const char* after;
+  std::vector<const char*> items = {};
+};
+
+struct Arrows {
+  const char* name;
+  bool frequency;  // the frequency's field, else the letter count
+  std::vector<ArrowStep> steps;
+};
+
+void PrintTo(const Arrows& a, std::ostream* os) { *os << a.name; }
+
+class ArrowsTest : public FormTest, public testing::WithParamInterface<Arrows> {};
+
+TEST_P(ArrowsTest, StepTheField) {
+  Edit* field = GetParam().frequency ? c().Ed_Freq : c().Ed_Num;
+  UpDown* updown = GetParam().frequency ? c().UpDown2 : c().UpDown1;
+  for (std::size_t i = 0; i < GetParam().steps.size(); ++i) {
+    const ArrowStep& step = GetParam().steps[i];
+    for (const char* item : step.items) form_->findChild<QAction*>(item)->trigger();
+    if (step.text) field->setText(step.text);
+    if (step.press == kUpKey) {
+      field->setFocus();
+      QTest::keyClick(field, Qt::Key_Up);
+    } else {
+      ClickArrow(updown, step.press == kUp);
+    }
+    EXPECT_EQ(field->text().toStdString(), step.after) << "step " << i;
+  }
 }
 
-TEST_F(Commands, FrequencyArrowsWrap) {
-  c().Ed_Freq->setText("16");
-  ClickArrow(c().UpDown2, true);
-  EXPECT_EQ(c().Ed_Freq->text(), "1");
-  ClickArrow(c().UpDown2, false);
-  EXPECT_EQ(c().Ed_Freq->text(), "16");
-  c().Ed_Freq->setFocus();
-  QTest::keyClick(c().Ed_Freq, Qt::Key_Up);
-  EXPECT_EQ(c().Ed_Freq->text(), "1");
-}
+const Arrows kArrows[] = {
+    {"LetterCountStopsAtTheTop", false, {{"128", kUp, "128"}}},
+    {"LetterCountStopsAtZero", false, {{"1", kDown, "0"}, {nullptr, kDown, "0"}}},
+    {"FrequencyWraps", true, {{"16", kUp, "1"}, {nullptr, kDown, "16"}, {nullptr, kUpKey, "1"}}},
+    {"LetterCountContinuesFromThePresetOrStep",
+     false,
+     {{nullptr, kUp, "41", {"Letter40"}}, {nullptr, kDown, "17", {"Letter08", "add101"}}}},
+    {"FrequencyContinuesFromTheTypedNumber", true, {{"5", kUp, "6"}}},
+    // A text that is no number within the range: the arrow steps from the
+    // up-down's own position, so the field again shows a number in range.
+    {"LetterCountOutOfRangeStepsFromThePosition", false, {{nullptr, kUp, "9"}, {"200", kUp, "10"}}},
+    {"FrequencyNotANumberStepsFromThePosition", true, {{"abc", kDown, "1"}}},
+};
 
-TEST_F(Commands, ArrowsContinueFromTheNumberShown) {
-  form_->findChild<QAction*>("Letter40")->trigger();
-  ClickArrow(c().UpDown1, true);
-  EXPECT_EQ(c().Ed_Num->text(), "41");
-  form_->findChild<QAction*>("Letter08")->trigger();
-  form_->findChild<QAction*>("add101")->trigger();
-  ClickArrow(c().UpDown1, false);
-  EXPECT_EQ(c().Ed_Num->text(), "17");
-  c().Ed_Freq->setText("5");
-  ClickArrow(c().UpDown2, true);
-  EXPECT_EQ(c().Ed_Freq->text(), "6");
-}
-
-// A text that is no number within the range: the arrow steps from the
-// up-down's own position, so the field again shows a number in range.
-TEST_F(Commands, ArrowsFromTextOutOfRangeStepFromThePosition) {
-  ClickArrow(c().UpDown1, true);  // 8 -> 9
-  c().Ed_Num->setText("200");
-  ClickArrow(c().UpDown1, true);
-  EXPECT_EQ(c().Ed_Num->text(), "10");
-  c().Ed_Freq->setText("abc");
-  ClickArrow(c().UpDown2, false);
-  EXPECT_EQ(c().Ed_Freq->text(), "1");
-}
+INSTANTIATE_TEST_SUITE_P(Cases, ArrowsTest, testing::ValuesIn(kArrows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Commands, DoubleClickOnTheMarkResetsTheFrequency) {
   c().Ed_Freq->setText("7");

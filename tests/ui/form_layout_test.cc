@@ -69,6 +69,10 @@ struct Place {
 
 void PrintTo(const Place& p, std::ostream* os) { *os << p.name; }
 
+// The form's golden table: the position and size of every control as the
+// form description (forms/Unit1.ui) gives them, with its parent, caption and
+// a label's alignment, written out here and checked against the window as
+// built.
 class PlaceTest : public FormTest, public testing::WithParamInterface<Place> {};
 
 QString CaptionOf(QWidget* w) {
