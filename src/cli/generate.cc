@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <barrier>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/platform.h"
@@ -32,6 +35,52 @@ void MakeChunk(const std::string& pool, int letters, int64_t begin, int64_t end,
     chunk += '\n';
   }
 }
+
+// std::barrier's rounds on a mutex and a condition variable. (The C++
+// library of the Windows toolchain waits for a round on a condition variable
+// that is notified without its mutex, so a thread can miss the end of a
+// round and sleep for ever.) The last thread to arrive runs on_round, then
+// all go on; a thread that drops out counts as arrived and is no longer
+// waited for from the next round.
+template <class OnRound>
+class RoundBarrier {
+ public:
+  RoundBarrier(std::size_t expected, OnRound on_round)
+      : expected_(expected), on_round_(std::move(on_round)) {}
+
+  void ArriveAndWait() {
+    std::unique_lock lock(mutex_);
+    const uint64_t round = round_;
+    if (Arrive()) return;
+    round_ended_.wait(lock, [&] { return round_ != round; });
+  }
+
+  void ArriveAndDrop() {
+    const std::lock_guard lock(mutex_);
+    ++dropped_;
+    Arrive();
+  }
+
+ private:
+  // Counts one arrival; the last ends the round. True when it did.
+  bool Arrive() {
+    if (++arrived_ < expected_) return false;
+    on_round_();
+    expected_ -= dropped_;
+    arrived_ = dropped_ = 0;
+    ++round_;
+    round_ended_.notify_all();
+    return true;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable round_ended_;
+  std::size_t expected_;
+  std::size_t arrived_ = 0;
+  std::size_t dropped_ = 0;
+  uint64_t round_ = 0;
+  OnRound on_round_;
+};
 
 }  // namespace
 
@@ -60,7 +109,7 @@ std::exception_ptr Generate(const std::string& pool, int letters, int64_t count,
     done = stop || completed_begin >= count;
     completed_begin += per_round;
   };
-  std::barrier sync(threads, decide);
+  RoundBarrier sync(n, decide);
 
   auto run = [&](std::size_t t, SecureDraw& draw) {
     for (int64_t round = 0;; ++round) {
@@ -81,7 +130,7 @@ std::exception_ptr Generate(const std::string& pool, int letters, int64_t count,
           stop = true;
         }
       }
-      sync.arrive_and_wait();
+      sync.ArriveAndWait();
       if (done) {
         if (t == 0) {
           for (auto& set : chunks)
@@ -110,7 +159,7 @@ std::exception_ptr Generate(const std::string& pool, int letters, int64_t count,
           // so this thread has not reached the barrier yet.
           failures[t] = std::current_exception();
           stop = true;
-          sync.arrive_and_drop();
+          sync.ArriveAndDrop();
         }
       });
     }
@@ -123,7 +172,7 @@ std::exception_ptr Generate(const std::string& pool, int letters, int64_t count,
     // The threads that did start end after their first round, of which
     // nothing is written; the barrier no longer waits for the others.
     stop = true;
-    for (std::size_t t = started; t < n; ++t) sync.arrive_and_drop();
+    for (std::size_t t = started; t < n; ++t) sync.ArriveAndDrop();
   }
   run(0, draw);
   workers.clear();  // joins
