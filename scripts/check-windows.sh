@@ -9,13 +9,21 @@
 # both programs into a zip and an MSI, which wine's msiexec installs and
 # removes.
 #
-#   scripts/check-windows.sh
+#   scripts/check-windows.sh [--package]
 #
+# --package builds the two programs alone and packs them, without tests or
+# wine (scripts/check-reproducible.sh packs a second copy that way).
 # Builds into build-windows/ (ccache and the unpacked Qt kept there make a
 # second run short); wine's prefix lives there too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+package_only=
+case "${1:-}" in
+  --package) package_only=1 ;;
+  '') ;;
+  *) echo "usage: scripts/check-windows.sh [--package]" >&2; exit 2 ;;
+esac
 
 scripts/deps.sh g++-mingw-w64-x86-64-posix wine wine64 googletest ccache \
   xdotool xclip wixl zip xz-utils
@@ -76,6 +84,9 @@ start_wine() {
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# Paths under this tree are hashed relative to it, and the working folder not
+# at all: a clone elsewhere finds the same cache entries.
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 
 build_core() {
   cmake -S . -B "$out/core" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -83,7 +94,11 @@ build_core() {
     -DQUORVANE_BUILD_WINDOW=OFF -DQUORVANE_BUILD_BENCH=OFF \
     -DQUORVANE_GTEST_SOURCE=/usr/src/googletest \
     ${QUORVANE_WERROR:+-DQUORVANE_WERROR="$QUORVANE_WERROR"} "${launcher[@]}" >/dev/null
-  nice cmake --build "$out/core"
+  if [[ -n "$package_only" ]]; then
+    nice cmake --build "$out/core" --target quorvane-cli
+  else
+    nice cmake --build "$out/core"
+  fi
 }
 
 test_core() {
@@ -123,7 +138,11 @@ build_window() {
     -DQUORVANE_BUILD_BENCH=OFF -DQUORVANE_GTEST_SOURCE=/usr/src/googletest \
     ${QUORVANE_WERROR:+-DQUORVANE_WERROR="$QUORVANE_WERROR"} "${launcher[@]}" >/dev/null
   # The core's and quorvane-cli's tests are built and run in $out/core.
-  nice cmake --build "$out/window" --target quorvane quorvane_ui_tests
+  if [[ -n "$package_only" ]]; then
+    nice cmake --build "$out/window" --target quorvane
+  else
+    nice cmake --build "$out/window" --target quorvane quorvane_ui_tests
+  fi
 }
 
 test_window() {
@@ -208,6 +227,18 @@ hardening() {
   done
 }
 
+# Only the system's own DLLs (api-ms-win-* are the system's API sets):
+# nothing else needs to go with the programs.
+system_dlls_only() {
+  local exe dll
+  for exe in "$out/window/quorvane.exe" "$out/core/src/cli/quorvane-cli.exe"; do
+    for dll in $(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p'); do
+      [[ "${dll,,}" == api-ms-win-* || -f "$WINEPREFIX/drive_c/windows/system32/${dll,,}" ]] ||
+        fail "$(basename "$exe") needs $dll"
+    done
+  done
+}
+
 package() {
   local version dist=$out/dist
   version=$(sed -n 's/^project(Quorvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -215,15 +246,6 @@ package() {
   mkdir -p "$dist/bin"
   cp "$out/window/quorvane.exe" "$out/core/src/cli/quorvane-cli.exe" "$dist/bin/"
   x86_64-w64-mingw32-strip "$dist/bin/"*.exe
-  local dll
-  for exe in "$dist/bin/"*.exe; do
-    # Only the system's own DLLs (api-ms-win-* are the system's API sets):
-    # nothing else needs to go with the programs.
-    for dll in $(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p'); do
-      [[ "${dll,,}" == api-ms-win-* || -f "$WINEPREFIX/drive_c/windows/system32/${dll,,}" ]] ||
-        fail "$(basename "$exe") needs $dll"
-    done
-  done
   zip -j -q "$dist/quorvane-$version-windows-x64.zip" "$dist/bin/"*.exe
   # wixl finds the programs in its working folder.
   (cd "$dist/bin" && wixl -a x64 -D Version="$version" -o "$dist/quorvane-$version-x64.msi" \
@@ -243,6 +265,14 @@ msi_under_wine() {
 }
 
 unset DISPLAY WAYLAND_DISPLAY
+if [[ -n "$package_only" ]]; then
+  step build_core
+  step unpack_qt
+  step build_window
+  step package
+  echo "Windows packages built in $out/dist"
+  exit 0
+fi
 step start_wine
 step build_core
 step test_core
@@ -253,6 +283,7 @@ step hardening
 step start_display
 step test_window
 step window_under_wine
+step system_dlls_only
 step package
 step msi_under_wine
 echo "Windows check passed"
