@@ -112,4 +112,12 @@ License: Expat
 ${_text}")
 install(FILES ${_out}/copyright DESTINATION ${_docdir})
 
+# The archive members' dates: the build's own date, unless SOURCE_DATE_EPOCH
+# is set where cpack runs (CPack reads it for ar, tar and gzip).
+set(CPACK_PROJECT_CONFIG_FILE ${_out}/CPackProjectConfig.cmake)
+file(WRITE ${CPACK_PROJECT_CONFIG_FILE} "if(\"\$ENV{SOURCE_DATE_EPOCH}\" STREQUAL \"\")
+  set(ENV{SOURCE_DATE_EPOCH} ${QUORVANE_SOURCE_DATE_EPOCH})
+endif()
+")
+
 include(CPack)
