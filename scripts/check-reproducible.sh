@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=$(realpath -m "${1:-build}")
 
-scripts/deps.sh git diffoscope-minimal dpkg-dev msitools unzip
+scripts/deps.sh git diffoscope-minimal dpkg-dev msitools unzip cabextract
 fail() { printf 'check-reproducible: %s\n' "$*" >&2; exit 1; }
 step() {
   local start=$SECONDS
@@ -66,16 +66,30 @@ build_windows() {
   "$clone/scripts/check-windows.sh" --package
 }
 
+# diffoscope reads an MSI as bare bytes: it is shown as its tables, its
+# summary and its cabinet, dumped by msidump. The report stops at 256 KiB.
+explain() {
+  local first=$1 second=$2 options=(--no-progress --max-text-report-size 262144)
+  if [[ "$first" == *.msi ]]; then
+    rm -rf "$tmp/msi"
+    mkdir -p "$tmp/msi/first" "$tmp/msi/second"
+    msidump -t -s -d "$tmp/msi/first" "$first" >/dev/null
+    msidump -t -s -d "$tmp/msi/second" "$second" >/dev/null
+    first=$tmp/msi/first second=$tmp/msi/second
+  fi
+  diffoscope "${options[@]}" "$first" "$second" || true
+}
+
 differences=0
 compare() {
   local first=$1 second=$2
   if cmp -s "$first" "$second"; then
-    echo "identical: ${first#"$root"/} ($(sha256sum <"$first" | cut -c1-16)…)"
+    echo "identical: ${first#"$root"/} (sha256 $(sha256sum <"$first" | cut -c1-16)…)"
     return 0
   fi
   differences=$((differences + 1))
-  echo "DIFFERENT: ${first#"$root"/} and ${second#"$tmp"/}" >&2
-  diffoscope --no-progress "$first" "$second" || true
+  echo "DIFFERENT: ${first#"$root"/} and ${second#"$tmp"/}"
+  explain "$first" "$second"
 }
 
 compare_all() {

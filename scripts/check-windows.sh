@@ -26,7 +26,7 @@ case "${1:-}" in
 esac
 
 scripts/deps.sh g++-mingw-w64-x86-64-posix wine wine64 googletest ccache \
-  xdotool xclip wixl zip xz-utils
+  xdotool xclip wixl msitools faketime zip xz-utils
 fail() { printf 'check-windows: %s\n' "$*" >&2; exit 1; }
 step() {
   local start=$SECONDS
@@ -239,17 +239,43 @@ system_dlls_only() {
   done
 }
 
+# The MSI's codes, name-based UUIDs in the namespace of its UpgradeCode.
+name_uuid() {
+  local upgrade_code
+  upgrade_code=$(sed -n 's/.*UpgradeCode="\([^"]*\)".*/\1/p' "$root/data/windows/quorvane.wxs")
+  cmake -D NAMESPACE="$upgrade_code" -D NAME="$1" -P "$root/cmake/NameUuid.cmake"
+}
+
+# The same programs give the same zip and MSI: every date in them is the
+# build's (SOURCE_DATE_EPOCH, else the last commit's, as CMake took it), the
+# zip has no owners or extra time fields, and the MSI's ProductCode follows
+# the version and its PackageCode the programs packed. wixl draws both codes
+# at random and dates the MSI by the clock, so it runs on a clock stopped at
+# the build's date, and msibuild writes the PackageCode after it.
 package() {
-  local version dist=$out/dist
+  local version epoch dist=$out/dist
   version=$(sed -n 's/^project(Quorvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+  epoch=$(sed -n 's/^QUORVANE_SOURCE_DATE_EPOCH:INTERNAL=//p' "$out/window/CMakeCache.txt")
+  [[ -n "$epoch" ]] || fail "no QUORVANE_SOURCE_DATE_EPOCH in $out/window/CMakeCache.txt"
   rm -rf "$dist"
   mkdir -p "$dist/bin"
   cp "$out/window/quorvane.exe" "$out/core/src/cli/quorvane-cli.exe" "$dist/bin/"
-  x86_64-w64-mingw32-strip "$dist/bin/"*.exe
-  zip -j -q "$dist/quorvane-$version-windows-x64.zip" "$dist/bin/"*.exe
+  SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip "$dist/bin/"*.exe
+  chmod 0755 "$dist/bin/"*.exe
+  touch -d "@$epoch" "$dist/bin/"*.exe
+  (cd "$dist/bin" && TZ=UTC zip -X -q "$dist/quorvane-$version-windows-x64.zip" quorvane.exe quorvane-cli.exe)
+
+  local msi=$dist/quorvane-$version-x64.msi product_code package_code summary
+  product_code=$(name_uuid "quorvane-$version")
+  package_code=$(name_uuid "quorvane-$version $(cat "$dist/bin/quorvane.exe" "$dist/bin/quorvane-cli.exe" | sha256sum | cut -c1-64)")
   # wixl finds the programs in its working folder.
-  (cd "$dist/bin" && wixl -a x64 -D Version="$version" -o "$dist/quorvane-$version-x64.msi" \
-    "$root/data/windows/quorvane.wxs")
+  (cd "$dist/bin" && TZ=UTC faketime "$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" \
+    wixl -a x64 -D Version="$version" -D ProductCode="$product_code" -o "$msi" "$root/data/windows/quorvane.wxs")
+  summary=$(msiinfo suminfo "$msi")
+  field() { sed -n "s/^$1: //p" <<<"$summary"; }
+  msibuild "$msi" -s "$(field Subject)" "$(field Author)" "$(field Template)" "{$package_code}"
+  msiinfo suminfo "$msi" | grep -qx "Revision number (UUID): {$package_code}" || fail "the MSI's PackageCode is not {$package_code}"
+  echo "MSI ProductCode {$product_code}, PackageCode {$package_code}, dated $(date -u -d "@$epoch")"
   ls -l "$dist"
 }
 
