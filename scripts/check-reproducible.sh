@@ -66,18 +66,28 @@ build_windows() {
   "$clone/scripts/check-windows.sh" --package
 }
 
-# diffoscope reads an MSI as bare bytes: it is shown as its tables, its
-# summary and its cabinet, dumped by msidump. The report stops at 256 KiB.
+# diffoscope reads an MSI as bare bytes: it is shown as the tables and
+# streams msidump writes, its cabinet as the listing (with the dates) and
+# the files cabextract takes out. The report stops at 256 KiB.
 explain() {
-  local first=$1 second=$2 options=(--no-progress --max-text-report-size 262144)
+  local first=$1 second=$2 side dump cab
   if [[ "$first" == *.msi ]]; then
     rm -rf "$tmp/msi"
-    mkdir -p "$tmp/msi/first" "$tmp/msi/second"
-    msidump -t -s -d "$tmp/msi/first" "$first" >/dev/null
-    msidump -t -s -d "$tmp/msi/second" "$second" >/dev/null
+    for side in first second; do
+      dump=$tmp/msi/$side
+      mkdir -p "$dump"
+      msidump -t -s -d "$dump" "${!side}" >/dev/null
+      for cab in "$dump"/_Streams/*.cab; do
+        [[ -f "$cab" ]] || continue
+        cabextract -q -l "$cab" >"$cab.list"
+        cabextract -q -d "$cab.files" "$cab"
+        rm "$cab"
+      done
+    done
     first=$tmp/msi/first second=$tmp/msi/second
   fi
-  diffoscope "${options[@]}" "$first" "$second" || true
+  diffoscope --no-progress --text - --max-text-report-size 262144 --exclude-directory-metadata=yes \
+    "$first" "$second" || true
 }
 
 differences=0
