@@ -14,7 +14,9 @@ no network.")
 string(APPEND CPACK_PACKAGE_DESCRIPTION "
 quorvane-cli prints the same passwords on standard output, for scripts and
 terminals, and states their entropy exactly.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The prefix the programs were built for (/usr unless configured otherwise):
+# quorvane-cli falls back on its catalogue folder there.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
@@ -111,5 +113,13 @@ License: Expat
 License: Expat
 ${_text}")
 install(FILES ${_out}/copyright DESTINATION ${_docdir})
+
+# The archive members' dates: the build's own date, unless SOURCE_DATE_EPOCH
+# is set where cpack runs (CPack reads it for ar, tar and gzip).
+set(CPACK_PROJECT_CONFIG_FILE ${_out}/CPackProjectConfig.cmake)
+file(WRITE ${CPACK_PROJECT_CONFIG_FILE} "if(\"\$ENV{SOURCE_DATE_EPOCH}\" STREQUAL \"\")
+  set(ENV{SOURCE_DATE_EPOCH} ${QUORVANE_SOURCE_DATE_EPOCH})
+endif()
+")
 
 include(CPack)

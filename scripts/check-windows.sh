@@ -9,16 +9,24 @@
 # both programs into a zip and an MSI, which wine's msiexec installs and
 # removes.
 #
-#   scripts/check-windows.sh
+#   scripts/check-windows.sh [--package]
 #
+# --package builds the two programs alone and packs them, without tests or
+# wine (scripts/check-reproducible.sh packs a second copy that way).
 # Builds into build-windows/ (ccache and the unpacked Qt kept there make a
 # second run short); wine's prefix lives there too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+package_only=
+case "${1:-}" in
+  --package) package_only=1 ;;
+  '') ;;
+  *) echo "usage: scripts/check-windows.sh [--package]" >&2; exit 2 ;;
+esac
 
 scripts/deps.sh g++-mingw-w64-x86-64-posix wine wine64 googletest ccache \
-  xdotool xclip wixl zip xz-utils
+  xdotool xclip wixl msitools faketime zip xz-utils
 fail() { printf 'check-windows: %s\n' "$*" >&2; exit 1; }
 step() {
   local start=$SECONDS
@@ -76,6 +84,9 @@ start_wine() {
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# Paths under this tree are hashed relative to it, and the working folder not
+# at all: a clone elsewhere finds the same cache entries.
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 
 build_core() {
   cmake -S . -B "$out/core" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -83,7 +94,11 @@ build_core() {
     -DQUORVANE_BUILD_WINDOW=OFF -DQUORVANE_BUILD_BENCH=OFF \
     -DQUORVANE_GTEST_SOURCE=/usr/src/googletest \
     ${QUORVANE_WERROR:+-DQUORVANE_WERROR="$QUORVANE_WERROR"} "${launcher[@]}" >/dev/null
-  nice cmake --build "$out/core"
+  if [[ -n "$package_only" ]]; then
+    nice cmake --build "$out/core" --target quorvane-cli
+  else
+    nice cmake --build "$out/core"
+  fi
 }
 
 # wine's own lines when a program loses its connection to wineserver (such
@@ -155,7 +170,11 @@ build_window() {
     -DQUORVANE_BUILD_BENCH=OFF -DQUORVANE_GTEST_SOURCE=/usr/src/googletest \
     ${QUORVANE_WERROR:+-DQUORVANE_WERROR="$QUORVANE_WERROR"} "${launcher[@]}" >/dev/null
   # The core's and quorvane-cli's tests are built and run in $out/core.
-  nice cmake --build "$out/window" --target quorvane quorvane_ui_tests
+  if [[ -n "$package_only" ]]; then
+    nice cmake --build "$out/window" --target quorvane
+  else
+    nice cmake --build "$out/window" --target quorvane quorvane_ui_tests
+  fi
 }
 
 test_window() {
@@ -240,26 +259,55 @@ hardening() {
   done
 }
 
-package() {
-  local version dist=$out/dist
-  version=$(sed -n 's/^project(Quorvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-  rm -rf "$dist"
-  mkdir -p "$dist/bin"
-  cp "$out/window/quorvane.exe" "$out/core/src/cli/quorvane-cli.exe" "$dist/bin/"
-  x86_64-w64-mingw32-strip "$dist/bin/"*.exe
-  local dll
-  for exe in "$dist/bin/"*.exe; do
-    # Only the system's own DLLs (api-ms-win-* are the system's API sets):
-    # nothing else needs to go with the programs.
+# Only the system's own DLLs (api-ms-win-* are the system's API sets):
+# nothing else needs to go with the programs.
+system_dlls_only() {
+  local exe dll
+  for exe in "$out/window/quorvane.exe" "$out/core/src/cli/quorvane-cli.exe"; do
     for dll in $(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p'); do
       [[ "${dll,,}" == api-ms-win-* || -f "$WINEPREFIX/drive_c/windows/system32/${dll,,}" ]] ||
         fail "$(basename "$exe") needs $dll"
     done
   done
-  zip -j -q "$dist/quorvane-$version-windows-x64.zip" "$dist/bin/"*.exe
+}
+
+# The MSI's codes, name-based UUIDs in the namespace of its UpgradeCode.
+name_uuid() {
+  local upgrade_code
+  upgrade_code=$(sed -n 's/.*UpgradeCode="\([^"]*\)".*/\1/p' "$root/data/windows/quorvane.wxs")
+  cmake -D NAMESPACE="$upgrade_code" -D NAME="$1" -P "$root/cmake/NameUuid.cmake"
+}
+
+# The same programs give the same zip and MSI: every date in them is the
+# build's (SOURCE_DATE_EPOCH, else the last commit's, as CMake took it), the
+# zip has no owners or extra time fields, and the MSI's ProductCode follows
+# the version and its PackageCode the programs packed. wixl draws both codes
+# at random and dates the MSI by the clock, so it runs on a clock stopped at
+# the build's date, and msibuild writes the PackageCode after it.
+package() {
+  local version epoch dist=$out/dist
+  version=$(sed -n 's/^project(Quorvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+  epoch=$(sed -n 's/^QUORVANE_SOURCE_DATE_EPOCH:INTERNAL=//p' "$out/window/CMakeCache.txt")
+  [[ -n "$epoch" ]] || fail "no QUORVANE_SOURCE_DATE_EPOCH in $out/window/CMakeCache.txt"
+  rm -rf "$dist"
+  mkdir -p "$dist/bin"
+  cp "$out/window/quorvane.exe" "$out/core/src/cli/quorvane-cli.exe" "$dist/bin/"
+  SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip "$dist/bin/"*.exe
+  chmod 0755 "$dist/bin/"*.exe
+  touch -d "@$epoch" "$dist/bin/"*.exe
+  (cd "$dist/bin" && TZ=UTC zip -X -q "$dist/quorvane-$version-windows-x64.zip" quorvane.exe quorvane-cli.exe)
+
+  local msi=$dist/quorvane-$version-x64.msi product_code package_code summary
+  product_code=$(name_uuid "quorvane-$version")
+  package_code=$(name_uuid "quorvane-$version $(cat "$dist/bin/quorvane.exe" "$dist/bin/quorvane-cli.exe" | sha256sum | cut -c1-64)")
   # wixl finds the programs in its working folder.
-  (cd "$dist/bin" && wixl -a x64 -D Version="$version" -o "$dist/quorvane-$version-x64.msi" \
-    "$root/data/windows/quorvane.wxs")
+  (cd "$dist/bin" && TZ=UTC faketime "$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" \
+    wixl -a x64 -D Version="$version" -D ProductCode="$product_code" -o "$msi" "$root/data/windows/quorvane.wxs")
+  summary=$(msiinfo suminfo "$msi")
+  field() { sed -n "s/^$1: //p" <<<"$summary"; }
+  msibuild "$msi" -s "$(field Subject)" "$(field Author)" "$(field Template)" "{$package_code}"
+  msiinfo suminfo "$msi" | grep -qx "Revision number (UUID): {$package_code}" || fail "the MSI's PackageCode is not {$package_code}"
+  echo "MSI ProductCode {$product_code}, PackageCode {$package_code}, dated $(date -u -d "@$epoch")"
   ls -l "$dist"
 }
 
@@ -275,6 +323,14 @@ msi_under_wine() {
 }
 
 unset DISPLAY WAYLAND_DISPLAY
+if [[ -n "$package_only" ]]; then
+  step build_core
+  step unpack_qt
+  step build_window
+  step package
+  echo "Windows packages built in $out/dist"
+  exit 0
+fi
 step start_wine
 step build_core
 step test_core
@@ -285,6 +341,7 @@ step hardening
 step start_display
 step test_window
 step window_under_wine
+step system_dlls_only
 step package
 step msi_under_wine
 echo "Windows check passed"
