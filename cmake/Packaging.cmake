@@ -28,8 +28,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORVANE_HOMEPAGE}")
 # here. Qt's Wayland plugin lets the window run natively on a Wayland desktop
 # instead of through XWayland.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-vlgothic, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+if(QUORVANE_BUILD_WINDOW)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-vlgothic, qt6-translations-l10n")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(_data ${PROJECT_SOURCE_DIR}/data)
@@ -37,9 +39,16 @@ set(_out ${PROJECT_BINARY_DIR}/data)
 set(_docdir ${CMAKE_INSTALL_DATADIR}/doc/quorvane)
 
 # quorvane-cli is the command-line generator, without Qt. Both are built
-# hardened, without a run path (cmake/Hardening.cmake).
-install(TARGETS quorvane quorvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# hardened, without a run path (cmake/Hardening.cmake). A build without the
+# window installs quorvane-cli and what belongs to it alone.
+install(TARGETS quorvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(_pages quorvane-cli.1)
+if(QUORVANE_BUILD_WINDOW)
+  install(TARGETS quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  list(APPEND _pages quorvane.1)
+endif()
 
+if(QUORVANE_BUILD_WINDOW)
 # Desktop entry and AppStream metadata, named and filled in with the application id.
 configure_file(${_data}/quorvane.desktop.in ${_out}/${QUORVANE_APP_ID}.desktop @ONLY)
 configure_file(${_data}/quorvane.metainfo.xml.in ${_out}/${QUORVANE_APP_ID}.metainfo.xml @ONLY)
@@ -54,6 +63,7 @@ foreach(_png IN LISTS QUORVANE_ICON_PNGS)
 endforeach()
 install(FILES ${_data}/icons/hicolor/scalable/apps/quorvane.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${QUORVANE_APP_ID}.svg)
+endif()
 
 # Installs SOURCE (a file under data/) compressed (gzip -9n: no name, no time
 # stamp) into DESTINATION.
@@ -67,12 +77,10 @@ function(quorvane_install_gzipped source destination)
   target_sources(quorvane_gzipped PRIVATE ${_gz})
   install(FILES ${_gz} DESTINATION ${destination})
 endfunction()
-quorvane_install_gzipped(${_data}/man/quorvane.1 ${CMAKE_INSTALL_MANDIR}/man1)
-quorvane_install_gzipped(${_data}/man/quorvane-cli.1 ${CMAKE_INSTALL_MANDIR}/man1)
-# Every Japanese page, into the Japanese manual section.
-file(GLOB _ja_pages CONFIGURE_DEPENDS ${_data}/man/ja/*.1)
-foreach(_page IN LISTS _ja_pages)
-  quorvane_install_gzipped(${_page} ${CMAKE_INSTALL_MANDIR}/ja/man1)
+# Each page in English and in Japanese, into its manual section.
+foreach(_page IN LISTS _pages)
+  quorvane_install_gzipped(${_data}/man/${_page} ${CMAKE_INSTALL_MANDIR}/man1)
+  quorvane_install_gzipped(${_data}/man/ja/${_page} ${CMAKE_INSTALL_MANDIR}/ja/man1)
 endforeach()
 quorvane_install_gzipped(${_data}/changelog ${_docdir})
 
