@@ -29,7 +29,9 @@ roots=${QUORVANE_ROOTS:-/var/cache/quorvane/roots}
 root=$roots/$suite
 mirror=http://deb.debian.org/debian
 
-fail() { printf 'check-debian: %s\n' "$*" >&2; exit 1; }
+check=check-debian
+# shellcheck source=scripts/common.sh
+. scripts/common.sh
 [[ "$suite" =~ ^[a-z][a-z0-9-]*$ ]] || fail "not a suite name: '$suite'"
 ((EUID == 0)) || fail "needs root (chroot, mount)"
 

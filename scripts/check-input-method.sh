@@ -21,10 +21,10 @@ scripts/deps.sh fcitx5 fcitx5-frontend-qt6 fcitx5-anthy ibus ibus-anthy python3-
 BUILD_TARGET=quorvane_input_method_check scripts/build.sh
 check=$PWD/build/tests/input_method/quorvane_input_method_check
 
-fail() { printf 'check-input-method: %s\n' "$*" >&2; exit 1; }
+check=check-input-method
+# shellcheck source=scripts/common.sh
+. scripts/common.sh
 retry_seconds=30  # for a service to come up
-# shellcheck source=scripts/retry.sh
-. scripts/retry.sh
 
 tmp=$(mktemp -d)
 services=()  # each started in a process group of its own, with its children

@@ -16,12 +16,9 @@ root=$PWD
 build=$(realpath -m "${1:-build}")
 
 scripts/deps.sh git diffoscope-minimal dpkg-dev msitools unzip cabextract
-fail() { printf 'check-reproducible: %s\n' "$*" >&2; exit 1; }
-step() {
-  local start=$SECONDS
-  "$@"
-  echo "== check-reproducible: $1 took $((SECONDS - start)) s"
-}
+check=check-reproducible
+# shellcheck source=scripts/common.sh
+. scripts/common.sh
 
 one() {
   local matches=("$@")

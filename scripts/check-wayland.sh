@@ -14,9 +14,9 @@ BUILD_TARGET=quorvane scripts/build.sh
 app=$PWD/build/src/app/quorvane
 app_id=$(sed -n 's/^QUORVANE_APP_ID:INTERNAL=//p' build/CMakeCache.txt)
 
-fail() { printf 'check-wayland: %s\n' "$*" >&2; exit 1; }
-# shellcheck source=scripts/retry.sh
-. scripts/retry.sh
+check=check-wayland
+# shellcheck source=scripts/common.sh
+. scripts/common.sh
 
 tmp=$(mktemp -d)
 sway_pid=

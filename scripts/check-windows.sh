@@ -27,12 +27,9 @@ esac
 
 scripts/deps.sh g++-mingw-w64-x86-64-posix wine wine64 googletest ccache \
   xdotool xclip wixl msitools faketime zip xz-utils
-fail() { printf 'check-windows: %s\n' "$*" >&2; exit 1; }
-step() {
-  local start=$SECONDS
-  "$@"
-  echo "== check-windows: $1 took $((SECONDS - start)) s"
-}
+check=check-windows
+# shellcheck source=scripts/common.sh
+. scripts/common.sh
 
 out=$root/build-windows
 mkdir -p "$out"
@@ -49,8 +46,6 @@ stop() {
 trap stop EXIT
 
 retry_seconds=30  # for a service to come up (wine is slow to start a window)
-# shellcheck source=scripts/retry.sh
-. scripts/retry.sh
 
 # The window and its tests need a display, the core's and quorvane-cli's
 # none: wine's desktop process settles on a display driver when it starts,
