@@ -32,9 +32,9 @@
 #include <vector>
 
 #include "cli/generate.h"
-#include "cli/translation.h"
 #include "cli/platform.h"
 #include "cli/test_process.h"
+#include "cli/translation.h"
 #include "core/cp932.h"
 #include "core/final_pool.h"
 

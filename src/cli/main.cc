@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "cli/generate.h"
-#include "cli/translation.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/platform.h"
+#include "cli/translation.h"
 #include "core/cp932.h"
 #include "core/entropy.h"
 #include "core/error.h"

@@ -7,8 +7,8 @@
 #include <cwchar>
 #include <optional>
 
-#include "cli/translation.h"
 #include "cli/platform.h"
+#include "cli/translation.h"
 #include "core/cp932.h"
 #include "core/int_text.h"
 #include "core/synthesis.h"

@@ -21,8 +21,8 @@
 #include <cwchar>
 #include <thread>
 
-#include "cli/translation.h"
 #include "cli/platform.h"
+#include "cli/translation.h"
 #include "core/cp932.h"
 
 namespace quorvane::cli {

@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "cli/translation.h"
 #include "cli/platform.h"
+#include "cli/translation.h"
 #include "core/platform.h"
 
 namespace quorvane::cli {
