@@ -29,7 +29,7 @@ roots=${QUORVANE_ROOTS:-/var/cache/quorvane/roots}
 root=$roots/$suite
 mirror=http://deb.debian.org/debian
 
-check=check-debian
+check_name=check-debian
 # shellcheck source=scripts/common.sh
 . scripts/common.sh
 [[ "$suite" =~ ^[a-z][a-z0-9-]*$ ]] || fail "not a suite name: '$suite'"

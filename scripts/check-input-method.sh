@@ -21,7 +21,7 @@ scripts/deps.sh fcitx5 fcitx5-frontend-qt6 fcitx5-anthy ibus ibus-anthy python3-
 BUILD_TARGET=quorvane_input_method_check scripts/build.sh
 check=$PWD/build/tests/input_method/quorvane_input_method_check
 
-check=check-input-method
+check_name=check-input-method
 # shellcheck source=scripts/common.sh
 . scripts/common.sh
 retry_seconds=30  # for a service to come up

@@ -16,7 +16,7 @@ root=$PWD
 build=$(realpath -m "${1:-build}")
 
 scripts/deps.sh git diffoscope-minimal dpkg-dev msitools unzip cabextract
-check=check-reproducible
+check_name=check-reproducible
 # shellcheck source=scripts/common.sh
 . scripts/common.sh
 

@@ -14,7 +14,7 @@ BUILD_TARGET=quorvane scripts/build.sh
 app=$PWD/build/src/app/quorvane
 app_id=$(sed -n 's/^QUORVANE_APP_ID:INTERNAL=//p' build/CMakeCache.txt)
 
-check=check-wayland
+check_name=check-wayland
 # shellcheck source=scripts/common.sh
 . scripts/common.sh
 

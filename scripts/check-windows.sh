@@ -27,7 +27,7 @@ esac
 
 scripts/deps.sh g++-mingw-w64-x86-64-posix wine wine64 googletest ccache \
   xdotool xclip wixl msitools faketime zip xz-utils
-check=check-windows
+check_name=check-windows
 # shellcheck source=scripts/common.sh
 . scripts/common.sh
 
