@@ -45,7 +45,8 @@ constexpr char kNoThreadCache[] = "glibc.malloc.tcache_count=0";
 // Freed blocks are filled with this byte, fresh ones with its complement (0).
 constexpr int kFreedByte = 0xFF;
 
-void RestoreTunables(const char* before) {
+// Neither is called in a sanitizer build, which keeps its own allocator.
+[[maybe_unused]] void RestoreTunables(const char* before) {
   if (before[0] == '+') {
     setenv(kTunables, before + 1, 1);
   } else {
@@ -54,7 +55,7 @@ void RestoreTunables(const char* before) {
   unsetenv(kTunablesBefore);
 }
 
-bool UnderValgrind() {
+[[maybe_unused]] bool UnderValgrind() {
   const char* preload = std::getenv("LD_PRELOAD");
   return preload && std::strstr(preload, "vgpreload");
 }
