@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace quorvane::ui {
@@ -90,10 +92,23 @@ bool HasKeyboardFocus(const QStyleOption* option) {
          (option->state & QStyle::State_KeyboardFocusChange);
 }
 
-// The colour an edge is redrawn in (Fusion's own if it stands out), or an
-// invalid colour where Fusion's own stands out already.
-QColor EdgeColour(QStyle::PrimitiveElement element, const QStyleOption* option,
-                  const QWidget* widget) {
+// What an edge is redrawn with, as a search for its colour: from Fusion's
+// own colour towards to, over grounds. Empty where Fusion's own is left.
+struct EdgeNeed {
+  QColor from, to;
+  std::vector<QColor> grounds;
+  double contrast = kLineContrast;
+};
+
+// The colour an edge is redrawn in, or an invalid colour where Fusion's own
+// stands out already.
+QColor Search(const EdgeNeed& need) {
+  if (StandsOut(need.from, need.grounds, need.contrast)) return {};
+  return StandOut(need.from, need.to, need.grounds, need.contrast);
+}
+
+std::optional<EdgeNeed> EdgeNeeds(QStyle::PrimitiveElement element, const QStyleOption* option,
+                                  const QWidget* widget) {
   const QPalette& palette = option->palette;
   const QColor window = palette.color(QPalette::Window);
   const QColor text = palette.color(QPalette::WindowText);
@@ -104,7 +119,7 @@ QColor EdgeColour(QStyle::PrimitiveElement element, const QStyleOption* option,
   switch (element) {
     case QStyle::PE_IndicatorCheckBox:
       // Fusion draws a box only for a button's options.
-      if (!qstyleoption_cast<const QStyleOptionButton*>(option)) return {};
+      if (!qstyleoption_cast<const QStyleOptionButton*>(option)) return std::nullopt;
       plain = HasKeyboardFocus(option) ? FusionFocusOutline(palette)
                                        : FusionOutline(palette).lighter(110);
       // On a dark palette the box keeps the bolder outline it has had.
@@ -124,7 +139,7 @@ QColor EdgeColour(QStyle::PrimitiveElement element, const QStyleOption* option,
       const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
       const bool is_default = button && (button->features & QStyleOptionButton::DefaultButton) &&
                               (option->state & QStyle::State_Enabled);
-      if (!HasKeyboardFocus(option) && !is_default) return {};
+      if (!HasKeyboardFocus(option) && !is_default) return std::nullopt;
       plain = FusionFocusOutline(palette);
       grounds = {window, FusionButtonFace(palette, is_default)};
       break;
@@ -132,12 +147,12 @@ QColor EdgeColour(QStyle::PrimitiveElement element, const QStyleOption* option,
     case QStyle::PE_FrameFocusRect:
       if (!qstyleoption_cast<const QStyleOptionFocusRect*>(option) ||
           !(option->state & QStyle::State_KeyboardFocusChange)) {
-        return {};
+        return std::nullopt;
       }
       // Round a caption; a button without one has its indicator outlined.
       if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
           button && button->text().isEmpty()) {
-        return {};
+        return std::nullopt;
       }
       plain = FusionFocusOutline(palette);
       plain.setAlpha(80);
@@ -147,10 +162,9 @@ QColor EdgeColour(QStyle::PrimitiveElement element, const QStyleOption* option,
       grounds = {window};
       break;
     default:
-      return {};
+      return std::nullopt;
   }
-  if (StandsOut(plain, grounds, contrast)) return {};
-  return StandOut(plain, text, grounds, contrast);
+  return EdgeNeed{plain, text, std::move(grounds), contrast};
 }
 
 // The edge again, on Fusion's own line, in a colour that shows.
@@ -207,8 +221,23 @@ void Style::drawPrimitive(PrimitiveElement element, const QStyleOption* option, 
       (!button || (button->features & QStyleOptionButton::Flat))) {
     return;
   }
-  const QColor colour = EdgeColour(element, option, widget);
-  if (colour.isValid()) RedrawEdge(element, option->rect, colour, painter);
+  const std::optional<EdgeNeed> need = EdgeNeeds(element, option, widget);
+  if (!need) return;
+  std::vector<QRgb> grounds;
+  for (const QColor& ground : need->grounds) grounds.push_back(ground.rgba());
+  const auto same = [&](const EdgeSearch& s) {
+    return s.from == need->from.rgba() && s.to == need->to.rgba() && s.grounds == grounds &&
+           s.contrast == need->contrast;
+  };
+  auto known = std::find_if(searches_.begin(), searches_.end(), same);
+  if (known == searches_.end()) {
+    // A few edges per palette; a palette changed many times starts afresh.
+    if (searches_.size() >= 64) searches_.clear();
+    searches_.push_back(
+        {need->from.rgba(), need->to.rgba(), std::move(grounds), need->contrast, Search(*need)});
+    known = searches_.end() - 1;
+  }
+  if (known->found.isValid()) RedrawEdge(element, option->rect, known->found, painter);
 }
 
 int Style::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QProxyStyle>
 
+#include <vector>
+
 namespace quorvane::ui {
 
 /// The desktop's style (Fusion unless the user picks another), with the
@@ -19,6 +21,18 @@ class Style : public QProxyStyle {
                      const QWidget* widget) const override;
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returned) const override;
+
+ private:
+  // An edge's colour search: its inputs and the colour found.
+  struct EdgeSearch {
+    QRgb from, to;
+    std::vector<QRgb> grounds;
+    double contrast;
+    QColor found;
+  };
+  // The searches done so far: each paint of a control would otherwise
+  // search again, at every new batch for each of the list's entries.
+  mutable std::vector<EdgeSearch> searches_;
 };
 
 /// The contrast ratio of two colours as WCAG defines it, from 1 to 21.
