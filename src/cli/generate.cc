@@ -6,14 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "cli/platform.h"
-#include "core/error.h"
-#include "core/messages.h"
 #include "core/random.h"
 #include "core/secret_bytes.h"
 #include "core/synthesis.h"
@@ -26,10 +25,10 @@ void MakeChunk(const std::string& pool, int letters, int64_t begin, int64_t end,
                SecretBytes& chunk) {
   SecretBytes password;
   for (int64_t i = begin; i < end; ++i) {
-    // The pool has passed every check, so every password is made.
+    // MakeFinalPool has refused every pool that makes no password.
     if (!MakePassword(
             pool, password, [letters] { return letters; }, draw)) {
-      throw AppError(messages::TooManySpaces());
+      throw std::logic_error("a pool that passed its checks made no password");
     }
     chunk += password;
     chunk += '\n';
