@@ -60,10 +60,10 @@ class Report {
 
 void Draws(Report& report, uint64_t draws) {
   for (const stats::BoundCase& k : stats::kBoundCases) {
-    const stats::DrawCheck check = stats::RandomIndexCheck(k.n, k.view, draws);
+    const stats::DrawCheck check = stats::SystemIndexCheck(k.n, k.view, draws);
     if (check.out_of_range > 0)
-      report.Fault(std::string("RandomIndex ") + k.name + ": draws out of range");
-    report.Check(std::string("RandomIndex ") + k.name, check.chi);
+      report.Fault(std::string("SystemBits index ") + k.name + ": draws out of range");
+    report.Check(std::string("SystemBits index ") + k.name, check.chi);
   }
 
   SystemDraw draw;

@@ -176,11 +176,8 @@ inline uint32_t UniformIndex(Bits& bits, uint32_t n) {
 }
 
 /// The process's stream over the kernel's getrandom(), made at first use:
-/// the one RandomIndex, SystemDraw and the window draw from.
+/// the one SystemDraw and the window draw from.
 SecureBits& SystemBits();
-
-/// Uniform integer in [0, n) for 1 <= n <= 2^31 from SystemBits().
-inline uint32_t RandomIndex(uint32_t n) { return UniformIndex(SystemBits(), n); }
 
 /// Draw source for the generator over one secure bit stream: single draws,
 /// and runs of draws below one n for a shuffle.
@@ -221,7 +218,7 @@ class SecureDraw {
   SecureBits& bits_;
 };
 
-/// SecureDraw over the process-wide stream, as RandomIndex draws.
+/// SecureDraw over the process-wide stream.
 class SystemDraw : public SecureDraw {
  public:
   SystemDraw() : SecureDraw(SystemBits()) {}

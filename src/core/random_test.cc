@@ -421,24 +421,24 @@ TEST(SecureBitsTest, ReadsTheKernelIn64KiBBlocks) {
   EXPECT_EQ(bits.bytes_read(), 196608u);
 }
 
-// Chi-square goodness of fit of RandomIndex from the kernel source. Each
+// Chi-square goodness of fit of uniform draws from the kernel source. Each
 // critical value is the chi-square quantile at upper tail 1e-7 for n - 1
 // degrees of freedom, rounded up (2 dof: -2 ln 1e-7 = 32.236; 143 dof:
 // 248.893, solving the regularized upper incomplete gamma function for 1e-7
 // with mpmath), so the pair fails by chance less than once in five million
 // runs.
 double ChiSquare(uint32_t n, int per_value) {
-  const stats::DrawCheck check = stats::RandomIndexCheck(
+  const stats::DrawCheck check = stats::SystemIndexCheck(
       n, stats::View::kWhole, uint64_t{n} * static_cast<uint64_t>(per_value));
   return check.out_of_range > 0 ? HUGE_VAL : check.chi.value;
 }
 
-TEST(RandomIndexTest, ChiSquareFitsUniform) {
+TEST(SystemIndexTest, ChiSquareFitsUniform) {
   EXPECT_LT(ChiSquare(3, 100000), 32.24);
   EXPECT_LT(ChiSquare(144, 2000), 248.90);
 }
 
-TEST(RandomIndexTest, SystemDrawStaysInRange) {
+TEST(SystemIndexTest, SystemDrawStaysInRange) {
   SystemDraw draw;
   for (uint32_t n : {1u, 2u, 3u, 144u, 816u, 2048u, 2147483647u, 2147483648u}) {
     for (int i = 0; i < 1000; ++i) ASSERT_LT(draw(n), n) << n;

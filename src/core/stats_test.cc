@@ -58,16 +58,16 @@ using stats::View;
 
 using stats::BoundCase;
 
-class RandomIndexStats : public testing::TestWithParam<BoundCase> {};
+class SystemIndexStats : public testing::TestWithParam<BoundCase> {};
 
-TEST_P(RandomIndexStats, IsUniform) {
+TEST_P(SystemIndexStats, IsUniform) {
   const auto [name, n, view] = GetParam();
-  const stats::DrawCheck check = stats::RandomIndexCheck(n, view, 4'000'000);
+  const stats::DrawCheck check = stats::SystemIndexCheck(n, view, 4'000'000);
   EXPECT_EQ(check.out_of_range, 0u);
   EXPECT_GT(check.chi.p, kFalseFailure) << check.chi;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bounds, RandomIndexStats, testing::ValuesIn(stats::kBoundCases),
+INSTANTIATE_TEST_SUITE_P(Bounds, SystemIndexStats, testing::ValuesIn(stats::kBoundCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Pairs of successive draws from the generator's draw source are uniform over

@@ -29,7 +29,7 @@ double SmallestPositive(const std::vector<double>& probs) {
 
 }  // namespace
 
-DrawCheck RandomIndexCheck(uint32_t n, View view, uint64_t draws) {
+DrawCheck SystemIndexCheck(uint32_t n, View view, uint64_t draws) {
   const uint32_t cells = view == View::kWhole ? n : 256;
   // How many of the n values fall in each cell.
   std::vector<double> probs(cells);
@@ -47,7 +47,7 @@ DrawCheck RandomIndexCheck(uint32_t n, View view, uint64_t draws) {
   DrawCheck check;
   std::vector<uint64_t> counts(cells);
   for (uint64_t i = 0; i < draws; ++i) {
-    const uint32_t v = RandomIndex(n);
+    const uint32_t v = UniformIndex(SystemBits(), n);
     if (v >= n) {
       ++check.out_of_range;
       continue;

@@ -24,10 +24,10 @@ struct DrawCheck {
   uint64_t out_of_range = 0;  // draws of n or more
 };
 
-/// draws calls of RandomIndex(n), seen through view, against their exact law.
-DrawCheck RandomIndexCheck(uint32_t n, View view, uint64_t draws);
+/// draws of UniformIndex(SystemBits(), n), seen through view, against their exact law.
+DrawCheck SystemIndexCheck(uint32_t n, View view, uint64_t draws);
 
-/// A bound RandomIndex is checked at, and how its draws are seen.
+/// A bound the system stream's draws are checked at, and how its draws are seen.
 struct BoundCase {
   const char* name;
   uint32_t n;
