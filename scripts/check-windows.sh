@@ -13,8 +13,8 @@
 #
 # --package builds the two programs alone and packs them, without tests or
 # wine (scripts/check-reproducible.sh packs a second copy that way).
-# Builds into build-windows/ (ccache and the unpacked Qt kept there make a
-# second run short); wine's prefix lives there too.
+# Builds into build-windows/ (the unpacked Qt kept there, and ccache's cache
+# in the user's home, make a second run short); wine's prefix lives there too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
