@@ -237,6 +237,20 @@ TEST_F(FormPaintTest, UncheckedIndicatorsStandOutOnADarkPalette) {
   EXPECT_GE(OutlineContrast(unselected, QStyle::SE_RadioButtonIndicator), 3.0);
 }
 
+// The style keeps the edge colours it has worked out: a palette that turns
+// dark after the window was painted light gets colours of its own.
+TEST_F(FormPaintTest, EdgesFollowAPaletteChangedAfterPainting) {
+  c().CheckBox4->setChecked(false);
+  c().PW_Group->SetItemIndex(0);
+  QRadioButton* unselected = c().PW_Group->Button(1);
+  // Painted light first.
+  ASSERT_FALSE(c().CheckBox4->grab().isNull());
+  ASSERT_FALSE(unselected->grab().isNull());
+  form_->setPalette(DarkPalette());
+  EXPECT_GE(OutlineContrast(c().CheckBox4, QStyle::SE_CheckBoxIndicator), 3.0);
+  EXPECT_GE(OutlineContrast(unselected, QStyle::SE_RadioButtonIndicator), 3.0);
+}
+
 // A platform theme (qt6ct and the like) may give the desktop's style as its
 // own proxy over Fusion: the outline shows there too.
 TEST_F(FormPaintTest, DarkIndicatorsAlsoUnderAThemesProxyStyle) {

@@ -223,18 +223,18 @@ void Style::drawPrimitive(PrimitiveElement element, const QStyleOption* option, 
   }
   const std::optional<EdgeNeed> need = EdgeNeeds(element, option, widget);
   if (!need) return;
-  std::vector<QRgb> grounds;
-  for (const QColor& ground : need->grounds) grounds.push_back(ground.rgba());
+  const quint64 from = need->from.rgba64();
+  const quint64 to = need->to.rgba64();
+  std::vector<quint64> grounds;
+  for (const QColor& ground : need->grounds) grounds.push_back(ground.rgba64());
   const auto same = [&](const EdgeSearch& s) {
-    return s.from == need->from.rgba() && s.to == need->to.rgba() && s.grounds == grounds &&
-           s.contrast == need->contrast;
+    return s.from == from && s.to == to && s.grounds == grounds && s.contrast == need->contrast;
   };
   auto known = std::find_if(searches_.begin(), searches_.end(), same);
   if (known == searches_.end()) {
     // A few edges per palette; a palette changed many times starts afresh.
     if (searches_.size() >= 64) searches_.clear();
-    searches_.push_back(
-        {need->from.rgba(), need->to.rgba(), std::move(grounds), need->contrast, Search(*need)});
+    searches_.push_back({from, to, std::move(grounds), need->contrast, Search(*need)});
     known = searches_.end() - 1;
   }
   if (known->found.isValid()) RedrawEdge(element, option->rect, known->found, painter);

@@ -23,10 +23,11 @@ class Style : public QProxyStyle {
                 QStyleHintReturn* returned) const override;
 
  private:
-  // An edge's colour search: its inputs and the colour found.
+  // An edge's colour search: its inputs (at 16 bits a channel, as the
+  // search reads them) and the colour found.
   struct EdgeSearch {
-    QRgb from, to;
-    std::vector<QRgb> grounds;
+    quint64 from, to;
+    std::vector<quint64> grounds;
     double contrast;
     QColor found;
   };
