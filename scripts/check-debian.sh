@@ -83,23 +83,25 @@ if [[ "${QUORVANE_CHECK_DEBIAN_INSIDE:-}" == "$suite" ]]; then
       bash -c 'cd /src && "$@"' bash "$@"
   }
   failed=()
-  step() {
+  # Unlike common.sh's step: runs in the root and notes a failure, the
+  # later checks still running.
+  step_in_root() {
     local start=$SECONDS status=0
     in_root "$@" || status=$?
     echo "== $suite: $* took $((SECONDS - start)) s$( ((status == 0)) || echo ", failed with $status")"
     ((status == 0)) || failed+=("$*")
   }
   # A kept root may be behind its release, or left mid-install.
-  step bash -c 'dpkg --configure -a && apt-get update -qq && apt-get dist-upgrade -y -qq >/dev/null'
+  step_in_root bash -c 'dpkg --configure -a && apt-get update -qq && apt-get dist-upgrade -y -qq >/dev/null'
   ((${#failed[@]} == 0)) || fail "the root of $suite could not be brought up to date"
   if (($# > 1)); then
     in_root "${@:2}"
     exit
   fi
-  step scripts/test.sh
+  step_in_root scripts/test.sh
   in_root bash -c '. /etc/os-release && echo "$PRETTY_NAME: glibc $(ldd --version | sed -n "s/.* //p;q"), g++ $(g++ -dumpfullversion), Qt $(dpkg-query -W -f "\${Version}" qt6-base-dev)"' || true
-  step .ci/package-check build
-  step scripts/check-wayland.sh
+  step_in_root .ci/package-check build
+  step_in_root scripts/check-wayland.sh
   ((${#failed[@]} == 0)) || fail "on $suite: ${failed[*]}"
   echo "Debian $suite check passed"
   exit 0
